@@ -1,0 +1,70 @@
+# Settings every target of the project shares.
+add_library(ambrolin_common INTERFACE)
+target_compile_features(ambrolin_common INTERFACE cxx_std_20)
+target_compile_options(ambrolin_common INTERFACE -Wall -Wextra -pedantic)
+target_compile_definitions(ambrolin_common INTERFACE
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400
+  QT_USE_QSTRINGBUILDER
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII)
+target_include_directories(ambrolin_common INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(AMBROLIN_SANITIZE)
+  target_compile_options(ambrolin_common INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(ambrolin_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a static library for one layer from the sources in its folder.
+# Sources whose name ends in "Ui.cpp" hold widget code and go to <name>_ui instead,
+# so that the logic of the layer links Qt::Core only. A widget class X declared in X.h
+# is implemented in XUi.cpp.
+function(ambrolin_layer name)
+  cmake_parse_arguments(ARG "" "" "CORE_LIBS;UI_LIBS" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(core_sources)
+  set(ui_sources)
+  foreach(src IN LISTS all_sources)
+    if(src MATCHES "Ui\\.cpp$")
+      list(APPEND ui_sources ${src})
+    else()
+      list(APPEND core_sources ${src})
+    endif()
+  endforeach()
+  # A header X.h belongs with XUi.cpp when that exists (so moc runs in the widget library).
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(core_headers)
+  set(ui_headers)
+  foreach(h IN LISTS headers)
+    string(REGEX REPLACE "\\.h$" "Ui.cpp" ui_twin ${h})
+    if(EXISTS ${ui_twin})
+      list(APPEND ui_headers ${h})
+    else()
+      list(APPEND core_headers ${h})
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${core_sources} ${core_headers})
+  target_link_libraries(${name} PUBLIC ambrolin_common Qt6::Core ${ARG_CORE_LIBS})
+  if(ui_sources)
+    add_library(${name}_ui STATIC ${ui_sources} ${ui_headers})
+    target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ARG_UI_LIBS})
+  endif()
+endfunction()
+
+# Adds the library of a window layer (tickets, timetable, windows) from the sources in
+# its folder; a layer with no sources yet is an empty interface library.
+function(ambrolin_window_layer name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  if(sources)
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_library(${name} STATIC ${sources} ${headers})
+    target_link_libraries(${name} PUBLIC ambrolin_common Qt6::Widgets ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ambrolin_common Qt6::Widgets ${ARG_LIBS})
+  endif()
+endfunction()

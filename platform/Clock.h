@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace platform {
+
+// Source of "now"; tests inject a fixed clock.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, run and test the program.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+packages=(
+  g++ cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
+  libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  unicode-data fonts-noto-cjk
+  xvfb xauth
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
