@@ -1,1 +1,89 @@
 #include "platform/Messages.h"
+
+#include <QCoreApplication>
+#include <mutex>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+// Handles of the windows alive now. Posting looks the target up and posts while holding
+// the lock, so a window cannot be destroyed between the look-up and the post; Qt drops
+// the events still pending for an object when it is destroyed.
+struct PortRegistry
+{
+    std::mutex mutex;
+    std::unordered_map<WindowHandle, QObject *> ports;
+    WindowHandle nextHandle = 1;
+};
+
+PortRegistry &registry()
+{
+    // Never destroyed: a port may unregister while static objects are being torn down.
+    static auto *instance = new PortRegistry;
+    return *instance;
+}
+
+QEvent::Type messageEventType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+class MessageEvent final : public QEvent
+{
+public:
+    explicit MessageEvent(const WindowMessage &message)
+        : QEvent(messageEventType())
+        , m_message(message)
+    { }
+
+    const WindowMessage &message() const { return m_message; }
+
+private:
+    WindowMessage m_message;
+};
+
+} // namespace
+
+MessagePort::MessagePort(QObject *parent, Handler handler)
+    : QObject(parent)
+    , m_handler(std::move(handler))
+{
+    auto &r = registry();
+    const std::lock_guard lock(r.mutex);
+    m_handle = r.nextHandle++;
+    r.ports.emplace(m_handle, this);
+}
+
+MessagePort::~MessagePort()
+{
+    auto &r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.ports.erase(m_handle);
+}
+
+void MessagePort::customEvent(QEvent *event)
+{
+    if (event->type() != messageEventType())
+        return QObject::customEvent(event);
+    // A copy, so that a handler that ends its window does not run on a destroyed function.
+    const Handler handler = m_handler;
+    if (handler)
+        handler(static_cast<MessageEvent *>(event)->message());
+}
+
+bool postMessage(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam)
+{
+    auto &r = registry();
+    const std::lock_guard lock(r.mutex);
+    const auto it = r.ports.find(handle);
+    if (it == r.ports.end())
+        return false;
+    QCoreApplication::postEvent(
+        it->second, new MessageEvent(WindowMessage { msg, wParam, lParam }));
+    return true;
+}
+
+} // namespace platform
