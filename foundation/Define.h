@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <memory>
 #include <mutex>
@@ -148,8 +147,13 @@ private:
 // ---- process-wide state -------------------------------------------------------------
 
 inline const std::array<QString, 7> weekDayNames = {
-    QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-    QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+    QStringLiteral("周日"),
+    QStringLiteral("周一"),
+    QStringLiteral("周二"),
+    QStringLiteral("周三"),
+    QStringLiteral("周四"),
+    QStringLiteral("周五"),
+    QStringLiteral("周六"),
 };
 
 inline const QString initialTrainTypeFilter = QStringLiteral("CGDZTKPL");
@@ -163,10 +167,10 @@ inline constexpr qint64 releaseVersionDate = 201108181030;
 inline const QString releaseAppVersion = QStringLiteral("v1.0.0 (预览版)");
 inline const QString applicationTitle = QStringLiteral("Ambrolin-全功能软件");
 
-extern int newTicketFlag;        // GUI thread only
-extern QString trainTypeFilter;  // GUI thread only
-extern QString seatTypeFilter;   // GUI thread only
-extern qint32 nextListingId;     // only under the lock of listSP
+extern int newTicketFlag; // GUI thread only
+extern QString trainTypeFilter; // GUI thread only
+extern QString seatTypeFilter; // GUI thread only
+extern qint32 nextListingId; // only under the lock of listSP
 
 extern QString appVersion;
 extern QString tempPath; // the data folder, ending in "/"
@@ -185,7 +189,7 @@ extern std::shared_ptr<QStringList> stationList;
 extern std::shared_ptr<ListYP> listYP;
 extern std::shared_ptr<ListSP> listSP;
 extern std::shared_ptr<platform::CaseInsensitiveStringList> seenUrls; // under the lock of listSP
-extern std::shared_ptr<QStringList> threadFlags;                      // GUI thread, under threadFlagsLock
+extern std::shared_ptr<QStringList> threadFlags; // GUI thread, under threadFlagsLock
 
 // Puts every process-wide variable back to its value at program start (used by tests).
 void resetSharedState();

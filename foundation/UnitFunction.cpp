@@ -1,0 +1,515 @@
+#include "foundation/UnitFunction.h"
+
+#include "platform/Error.h"
+#include "platform/Http.h"
+#include "platform/Sound.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+#include <malloc.h>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+// ---- the system code page -----------------------------------------------------------
+
+QByteArray toGbk(QStringView text)
+{
+    QStringEncoder encoder("GBK");
+    Q_ASSERT(encoder.isValid());
+    return encoder.encode(text);
+}
+
+QString fromGbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
+    Q_ASSERT(decoder.isValid());
+    if (bytes.isEmpty() || uchar(bytes.back()) < 0x80)
+        return decoder.decode(bytes);
+    // A lead byte at the very end would silently vanish; a line feed behind it (never a
+    // GBK trail byte) makes the decoder report it as U+FFFD instead.
+    QByteArray padded;
+    padded.reserve(bytes.size() + 1);
+    padded.append(bytes);
+    padded.append('\n');
+    QString text = decoder.decode(padded);
+    text.chop(1);
+    return text;
+}
+
+// ---- page fetching ------------------------------------------------------------------
+
+namespace {
+
+// Puts a URL on the wire: bytes that may not stand in a request line (control bytes,
+// blanks and everything beyond ASCII) are percent-encoded; all else is left as it is.
+QByteArray wireUrl(QByteArrayView url)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(url.size());
+    for (const char c : url) {
+        const auto b = uchar(c);
+        if (b <= 0x20 || b >= 0x7F) {
+            out.append('%');
+            out.append(hex[b >> 4]);
+            out.append(hex[b & 0x0F]);
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString decodeStrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    return decoder.hasError() ? QString() : text;
+}
+
+// A decimal integer with an optional sign and nothing else, within 32 bits.
+int readInteger(QStringView s)
+{
+    bool ok = false;
+    int value = 0;
+    const bool plain = !s.isEmpty()
+        && std::all_of(s.begin() + ((s.front() == u'-' || s.front() == u'+') ? 1 : 0), s.end(),
+            [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (plain)
+        value = s.toInt(&ok);
+    if (!ok)
+        throw platform::ConvertError(u"'%1' is not a valid integer value"_s.arg(s));
+    return value;
+}
+
+platform::HttpRequest requestWithLimits(QByteArray url, const FetchLimits &limits)
+{
+    platform::HttpRequest request;
+    request.url = std::move(url);
+    request.readTimeout = limits.readTimeout;
+    request.overallTimeout = limits.overallTimeout;
+    request.maxBytes = limits.maxBytes;
+    return request;
+}
+
+} // namespace
+
+QString getHtml(const QString &url, const QString &host, bool utf8, const FetchLimits &limits)
+{
+    Q_UNUSED(host); // the Host header is always the URL's own
+    const TInfo_Proxy proxy = proxyInfo.get();
+    platform::HttpRequest request = requestWithLimits(wireUrl(url.toUtf8()), limits);
+    if (proxy.proxyType != 0) {
+        const int port = readInteger(proxy.proxyPost);
+        if (!proxy.proxyAddress.isEmpty())
+            request.proxy = platform::HttpProxy { proxy.proxyAddress, port, proxy.proxyUser,
+                proxy.proxyPassword };
+    }
+    request.headers = { QByteArrayLiteral("Cache-Control: no-cache") };
+    request.userAgent = htmlUserAgent;
+    request.followRedirects = true;
+    request.httpOnly = true;
+
+    const platform::HttpResponse response = platform::httpGet(request);
+    return utf8 ? decodeStrictUtf8(response.body) : fromGbk(response.body);
+}
+
+QByteArray getUrlContent(QByteArrayView url, const FetchLimits &limits)
+{
+    if (url.isEmpty())
+        return {};
+    QByteArray full;
+    if (url.first(std::min<qsizetype>(7, url.size())).toByteArray().toUpper() != "HTTP://")
+        full = QByteArrayLiteral("http://");
+    full.append(url);
+
+    platform::HttpRequest request = requestWithLimits(wireUrl(full), limits);
+    request.followRedirects = true;
+    request.httpOnly = true;
+    platform::HttpResponse response = platform::httpPerform(request);
+    // Once the server has answered, a broken transfer ends the body silently.
+    if (!response.ok() && response.status == 0)
+        throw platform::Error(response.error);
+    return std::move(response.body);
+}
+
+// ---- HTML cutting ---------------------------------------------------------------------
+
+QString urlEncodeUtf8(QStringView s)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = s.toUtf8();
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        const auto b = uchar(c);
+        if (b >= 0x20 && b <= 0x7F && !std::strchr("*#%<>+ []", c)) {
+            out.append(QChar(char16_t(b)));
+        } else {
+            out.append(u'%');
+            out.append(QLatin1Char(hex[b >> 4]));
+            out.append(QLatin1Char(hex[b & 0x0F]));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QStringView trimControls(QStringView s)
+{
+    while (!s.isEmpty() && s.front().unicode() <= 0x20)
+        s = s.sliced(1);
+    while (!s.isEmpty() && s.back().unicode() <= 0x20)
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QString getBetween(QStringView s, QStringView startTag, QStringView endTag)
+{
+    if (startTag.isEmpty() || endTag.isEmpty())
+        return {};
+    const qsizetype p = s.indexOf(startTag);
+    if (p < 0)
+        return {};
+    const QStringView rest = s.sliced(p);
+    // Searched from the start marker's own first character, so an end marker inside the
+    // start marker is found there and gives the empty text.
+    const qsizetype q = rest.indexOf(endTag);
+    if (q <= 0)
+        return {};
+    QString t = rest.first(q).toString();
+    t.remove(startTag.toString());
+    t.remove(u"&nbsp;"_s);
+    return trimControls(t).toString();
+}
+
+QStringView cutFrom(QStringView s, QStringView sub)
+{
+    if (sub.isEmpty())
+        return s;
+    const qsizetype p = s.indexOf(sub);
+    return p < 0 ? s : s.sliced(p);
+}
+
+QString cutFrom(const QString &s, QStringView sub)
+{
+    const QStringView cut = cutFrom(QStringView(s), sub);
+    return cut.size() == s.size() ? s : cut.toString();
+}
+
+QStringView skipPast(QStringView s, QStringView sub, int count, int len)
+{
+    if (sub.isEmpty())
+        return s;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype p = s.indexOf(sub);
+        if (p < 0)
+            break;
+        const qint64 drop = qint64(p) + len + 1;
+        if (drop <= 0)
+            break; // nothing is deleted, so every further pass would do the same
+        s = s.sliced(std::min<qint64>(drop, s.size()));
+    }
+    return s;
+}
+
+QString skipPast(const QString &s, QStringView sub, int count, int len)
+{
+    const QStringView rest = skipPast(QStringView(s), sub, count, len);
+    return rest.size() == s.size() ? s : rest.toString();
+}
+
+int countSubStr(QStringView s, QStringView sub)
+{
+    if (sub.isEmpty() || s.isEmpty())
+        return 0;
+    int n = 0;
+    for (qsizetype from = s.indexOf(sub); from >= 0; from = s.indexOf(sub, from + sub.size()))
+        ++n;
+    return n;
+}
+
+// ---- date and moment texts ------------------------------------------------------------
+
+namespace {
+
+// Reads 1 to maxDigits ASCII digits at `pos`.
+std::optional<int> readDigits(QStringView s, qsizetype &pos, int minDigits, int maxDigits)
+{
+    int value = 0;
+    int digits = 0;
+    while (pos < s.size() && digits < maxDigits && s[pos] >= u'0' && s[pos] <= u'9') {
+        value = value * 10 + (s[pos].unicode() - u'0');
+        ++pos;
+        ++digits;
+    }
+    if (digits < minDigits)
+        return std::nullopt;
+    return value;
+}
+
+bool readChar(QStringView s, qsizetype &pos, char16_t c)
+{
+    if (pos < s.size() && s[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+// The fields of a date or moment text, checked for form only.
+struct MomentFields
+{
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+
+std::optional<MomentFields> parseFields(QStringView s, bool allowTime)
+{
+    MomentFields f;
+    qsizetype pos = 0;
+    const auto y = readDigits(s, pos, 4, 4);
+    if (!y || !readChar(s, pos, u'-'))
+        return std::nullopt;
+    const auto m = readDigits(s, pos, 1, 2);
+    if (!m || !readChar(s, pos, u'-'))
+        return std::nullopt;
+    const auto d = readDigits(s, pos, 1, 2);
+    if (!d)
+        return std::nullopt;
+    f.year = *y;
+    f.month = *m;
+    f.day = *d;
+    if (pos == s.size())
+        return f;
+    if (!allowTime || !readChar(s, pos, u' '))
+        return std::nullopt;
+    while (readChar(s, pos, u' ')) { }
+    const auto hh = readDigits(s, pos, 1, 2);
+    if (!hh || !readChar(s, pos, u':'))
+        return std::nullopt;
+    const auto mm = readDigits(s, pos, 1, 2);
+    if (!mm)
+        return std::nullopt;
+    f.hour = *hh;
+    f.minute = *mm;
+    if (readChar(s, pos, u':')) {
+        const auto ss = readDigits(s, pos, 1, 2);
+        if (!ss)
+            return std::nullopt;
+        f.second = *ss;
+    }
+    if (pos != s.size())
+        return std::nullopt;
+    return f;
+}
+
+[[noreturn]] void raiseNotDate(QStringView s)
+{
+    throw platform::ConvertError(u"'%1' is not a valid date"_s.arg(s));
+}
+
+// Moments compare as wall-clock readings: the local time zone's changes do not count.
+QDateTime wallClock(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime wallClock(const QDateTime &moment)
+{
+    return wallClock(moment.date(), moment.time());
+}
+
+} // namespace
+
+std::optional<QDate> tryReadDate(QStringView s)
+{
+    const auto f = parseFields(s, false);
+    if (!f)
+        return std::nullopt;
+    const QDate date(f->year, f->month, f->day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QDate readDate(QStringView s)
+{
+    const auto date = tryReadDate(s);
+    if (!date)
+        raiseNotDate(s);
+    return *date;
+}
+
+QDateTime readMoment(QStringView s)
+{
+    const auto f = parseFields(s, true);
+    if (!f)
+        raiseNotDate(s);
+    const QDate date(f->year, f->month, f->day);
+    const QTime time(f->hour, f->minute, f->second);
+    if (!date.isValid() || !time.isValid())
+        raiseNotDate(s);
+    return QDateTime(date, time);
+}
+
+QString chineseDateToIso(QString s)
+{
+    s.replace(u"年"_s, u"-"_s);
+    s.replace(u"月"_s, u"-"_s);
+    s.remove(u"日"_s);
+    return s;
+}
+
+QString stripTimeUnits(QString s)
+{
+    s.remove(u"小时"_s);
+    s.remove(u"分钟"_s);
+    s.remove(u"前"_s);
+    return s;
+}
+
+QString completeDateYear(const QString &monthDay, const QDateTime &now)
+{
+    const int year = now.date().year();
+    const QString withYear = QString::number(year) + u'-' + monthDay;
+    const auto f = parseFields(withYear, true);
+    if (!f)
+        raiseNotDate(withYear);
+    const QTime time(f->hour, f->minute, f->second);
+    if (!time.isValid())
+        raiseNotDate(withYear);
+    const bool leapDay = f->month == 2 && f->day == 29;
+    if (!QDate(year, f->month, f->day).isValid() && !leapDay)
+        raiseNotDate(withYear);
+
+    // The moment in a given year; 29 February of a year without it stands as 1 March,
+    // so that the year rules can still choose a year that has it.
+    const auto momentIn = [&](int y) {
+        const QDate date(y, f->month, f->day);
+        return wallClock(date.isValid() ? date : QDate(y, 3, 1), time);
+    };
+    const QDateTime nowWall = wallClock(now);
+    const auto wholeMonths = [&](const QDateTime &t) {
+        constexpr qint64 averageMonthMs = 2'629'800'000;
+        return qAbs(t.msecsTo(nowWall)) / averageMonthMs;
+    };
+
+    int chosen = year;
+    QDateTime t = momentIn(chosen);
+    if (wholeMonths(t) > 8 && t.date() < now.date()) {
+        chosen = year + 1;
+        t = momentIn(chosen);
+    }
+    if (wholeMonths(t) > 5 && t.date() > now.date())
+        chosen = chosen - 1;
+
+    const QString result = QString::number(chosen) + u'-' + monthDay;
+    if (!QDate(chosen, f->month, f->day).isValid())
+        raiseNotDate(result);
+    return result;
+}
+
+bool isValidDate(const QString &s)
+{
+    return tryReadDate(s).has_value();
+}
+
+QString relativeToAbsoluteTime(const QString &s, const QDateTime &now)
+{
+    const QDateTime nowWall = wallClock(now);
+    if (s.contains(u"分钟"))
+        return nowWall.addSecs(-60 * qint64(readInteger(stripTimeUnits(s)))).toString(momentFormat);
+    if (s.contains(u"小时"))
+        return nowWall.addSecs(-3600 * qint64(readInteger(stripTimeUnits(s))))
+            .toString(momentFormat);
+    if (s.contains(u"刚刚"))
+        return nowWall.toString(momentFormat);
+    if (s.contains(u"昨天"))
+        return now.date().addDays(-1).toString(dateFormat);
+    return s;
+}
+
+QString absoluteToRelativeTime(const QString &s, const QDateTime &now)
+{
+    const QDateTime t = readMoment(s);
+    if (t.date() != now.date())
+        return s;
+    const QTime at = t.time();
+    const QTime current = now.time();
+    const int minutes = (current.hour() * 60 + current.minute()) - (at.hour() * 60 + at.minute());
+    if (minutes >= 60)
+        return QString::number(current.hour() - at.hour()) + u"小时前"_s;
+    if (minutes >= 1)
+        return QString::number(minutes) + u"分钟前"_s;
+    if (minutes == 0)
+        return u"刚刚"_s;
+    return s;
+}
+
+bool isWithinDays(const QString &fromDate, const QString &daysText, const QString &date)
+{
+    if (fromDate.isEmpty())
+        return true;
+    QString number = daysText;
+    number.remove(u" 天之内"_s);
+    const qint64 days = readInteger(number);
+    const QDate from = readDate(fromDate);
+    const QDate at = readDate(date);
+    return at >= from && from.daysTo(at) <= days - 1;
+}
+
+// ---- filters --------------------------------------------------------------------------
+
+bool matchTrainType(QStringView train, QStringView filter)
+{
+    if (train.isEmpty())
+        return false;
+    const QChar first = train.front();
+    if (filter.contains(first))
+        return true;
+    return filter.contains(u'P') && first >= u'0' && first <= u'9';
+}
+
+bool matchSeatType(QStringView filter, QStringView seatText)
+{
+    return (filter.contains(u"RW") && seatText.contains(u"软卧"))
+        || (filter.contains(u"YW") && seatText.contains(u"硬卧"))
+        || (filter.contains(u"RZ") && (seatText.contains(u"软座") || seatText.contains(u"一等座")))
+        || (filter.contains(u"YZ") && (seatText.contains(u"硬座") || seatText.contains(u"二等座")))
+        || (filter.contains(u"ZP") && (seatText.contains(u"站票") || seatText.contains(u"无座")));
+}
+
+int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
+{
+    if (!item1 || !item2)
+        return 0;
+    const QStringView first(item1->releaseTime);
+    const QStringView second(item2->releaseTime);
+    const std::u16string_view a(first.utf16(), size_t(first.size()));
+    const std::u16string_view b(second.utf16(), size_t(second.size()));
+    const int order = a.compare(b);
+    return order > 0 ? -1 : (order < 0 ? 1 : 0);
+}
+
+// ---- small routines -------------------------------------------------------------------
+
+void trimWorkingSet()
+{
+    malloc_trim(0);
+}
+
+void playSound(platform::Sound &sound, const QString &fileName)
+{
+    try {
+        sound.play(fileName);
+    } catch (...) {
+        // No sound is all a failure may mean.
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The data files the program carries: a registry of the embedded zlib streams, looked up
+// by name and type, and their unpacking into files.
+
+#include <QByteArrayView>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+class QIODevice;
+
+// One embedded resource: a complete zlib stream compiled into the program.
+struct EmbeddedResource
+{
+    const char *name;
+    const char *type;
+    const unsigned char *data;
+    std::size_t size;
+};
+
+// Replaces the set of embedded resources; the entries' bytes must stay alive while they are
+// registered. The program registers its own at start; tests register fixtures.
+void registerEmbeddedResources(std::span<const EmbeddedResource> resources);
+// The bytes of the resource of that name and type (names compare without letter case, as
+// resource names do), or nothing.
+std::optional<QByteArrayView> findEmbeddedResource(const QString &name, const QString &type);
+
+// Inflates the zlib stream read from Source (from its current position) into Dest, which is
+// first moved to its start. Raises platform::Error for damaged or truncated data.
+void decompressStream(QIODevice &Source, QIODevice &Dest);
+
+// Writes the inflated resource into FileName, under a temporary name renamed into place, and
+// makes it private to the user. A FileName that cannot be deleted is left untouched. Raises
+// platform::Error for a missing resource, damaged data or a file that cannot be written.
+void extractResFile(const QString &ResName, const QString &ResType, const QString &FileName);

@@ -1,0 +1,62 @@
+#pragma once
+
+// One HTTP GET over libcurl, with its own handle: timeouts, size cap, proxy, headers and
+// a progress callback. Every request is self-contained; nothing carries over to the next.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+struct HttpProxy
+{
+    QString host;
+    int port = 0;
+    QString user; // no credentials are sent when empty
+    QString password;
+};
+
+struct HttpRequest
+{
+    // The URL exactly as it goes on the wire (callers percent-encode what must be).
+    QByteArray url;
+    // Fails the request when no byte arrives for this long; zero means no limit.
+    std::chrono::milliseconds readTimeout { 0 };
+    // Fails the request when it takes longer than this in all; zero means no limit.
+    std::chrono::milliseconds overallTimeout { 0 };
+    // Fails the request when the body grows beyond this many bytes; zero means no limit.
+    qint64 maxBytes = 0;
+    // Without a proxy the connection is direct: proxy variables of the environment never apply.
+    std::optional<HttpProxy> proxy;
+    QList<QByteArray> headers; // whole header lines, "Name: value"
+    QByteArray userAgent; // no User-Agent header when empty
+    bool followRedirects = true;
+    bool httpOnly = true; // refuses every scheme but http, also on redirects
+    // Called while the body arrives, with the bytes received so far and the announced
+    // total (0 when unknown); returning false aborts the transfer.
+    std::function<bool(qint64 received, qint64 total)> progress;
+};
+
+struct HttpResponse
+{
+    int status = 0; // 0 when no answer arrived
+    QByteArray body;
+    QString error; // empty when the transfer completed
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Performs the request and reports a failed transfer in `error`, keeping whatever had
+// arrived before the failure. The HTTP status is not judged. Also fails (with an error)
+// when the process-wide abort flag is raised while the transfer runs.
+HttpResponse httpPerform(const HttpRequest &request);
+
+// As httpPerform, but raises platform::Error when the transfer fails or the status is
+// 400 or above.
+HttpResponse httpGet(const HttpRequest &request);
+
+} // namespace platform

@@ -1,0 +1,6 @@
+#include "resources/EmbeddedResources.h"
+
+void registerProgramResources()
+{
+    registerEmbeddedResources(shippedResources());
+}
