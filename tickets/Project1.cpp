@@ -1,7 +1,55 @@
+// The program entry: the application object, the main window and an orderly end.
+
+#include "foundation/Define.h"
+#include "foundation/IMCode.h"
+#include "foundation/Sites.h"
+#include "foundation/UnitAutoComplete.h"
+#include "foundation/UnitFunctionData.h"
+#include "platform/Worker.h"
+#include "resources/EmbeddedResources.h"
+#include "tickets/UnitMain.h"
+#include "windows/UnitUpdate.h"
+
 #include <QApplication>
+#include <QLocale>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
+    IMCode_initialization();
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("ambrolin"));
+    QApplication::setApplicationDisplayName(applicationTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+
+    registerProgramResources();
+    setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));
+
+    MainWindowSetup setup;
+    setup.services = platform::Services::production();
+    setup.initAutoCompleteData
+        = [](const QString &dir, QStringList &stations) { initAutoCompleteData(dir, stations); };
+    setup.showUpdateWindow = showUpdateWindow;
+
+    int exitCode = 0;
+    {
+        TFormMain window(std::move(setup));
+        FormMain = &window;
+        QObject::connect(&window, &TFormMain::closed, &app, &QCoreApplication::quit);
+        window.show();
+        exitCode = QApplication::exec();
+        FormMain = nullptr;
+    }
+
+    // Workers still running are asked to stop; none may outlive the state it uses.
+    platform::requestAbort();
+    if (!platform::waitForWorkers(std::chrono::seconds(3))) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

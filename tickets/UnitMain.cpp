@@ -1,0 +1,188 @@
+#include "tickets/UnitMain.h"
+
+#include "foundation/Define.h"
+#include "foundation/UnitAutoComplete.h"
+#include "foundation/UnitFunction.h"
+#include "platform/DataFolder.h"
+#include "platform/DataProtection.h"
+#include "platform/DateEdit.h"
+#include "platform/ErrorGuard.h"
+#include "platform/IniFile.h"
+#include "tickets/HistoryFile.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFormMain *FormMain = nullptr;
+std::recursive_mutex threadFlagsLock;
+
+namespace {
+
+constexpr int yanShiInterval = 500;
+
+} // namespace
+
+bool TFormMain::guarded(const std::function<void()> &handler)
+{
+    return platform::runGuarded(*m_setup.services.messageBoxes, this, handler);
+}
+
+TFormMain::TFormMain(MainWindowSetup setup, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_setup(std::move(setup))
+{
+    m_port = new platform::MessagePort(
+        this, [this](const platform::WindowMessage &m) { onMessage(m); });
+    m_protection = std::make_unique<platform::DataProtection>(m_setup.protectionKeyFolder.isEmpty()
+            ? platform::DataProtection::defaultKeyFolder()
+            : m_setup.protectionKeyFolder);
+    buildLayout();
+    FormCreate();
+}
+
+TFormMain::~TFormMain()
+{
+    FormDestroy();
+}
+
+// ---- creation, first tick, closing, destruction -------------------------------------
+
+void TFormMain::FormCreate()
+{
+    tempPath = platform::dataFolderPath();
+    try {
+        platform::ensurePrivateFolder(tempPath);
+    } catch (const platform::Error &) {
+        // Not reported here: writing the data files at the first tick fails and says so.
+    }
+    appVersion = releaseAppVersion;
+    versionDate = releaseVersionDate;
+    Text_Title->setText(QStringLiteral("Ambrolin - 全功能软件 ") + appVersion);
+
+    // The shared lists exist from the start, so no input can reach a missing list.
+    stationList = std::make_shared<QStringList>();
+    listYP = std::make_shared<ListYP>();
+    listSP = std::make_shared<ListSP>();
+    seenUrls = std::make_shared<platform::CaseInsensitiveStringList>();
+    threadFlags = std::make_shared<QStringList>();
+
+    TimerYanShi = new QTimer(this);
+    TimerYanShi->setObjectName(QStringLiteral("TimerYanShi"));
+    TimerYanShi->setInterval(yanShiInterval);
+    connect(TimerYanShi, &QTimer::timeout, this, [this] { TimerYanShiTimer(); });
+    TimerYanShi->start();
+}
+
+void TFormMain::TimerYanShiTimer()
+{
+    if (m_timerYanShiTag == 0) {
+        m_timerYanShiTag = 1;
+        // The history file comes first, so that the update check already uses the stored proxy.
+        guarded([this] { initHistory(); });
+        if (m_setup.startUpdateCheck)
+            guarded([this] { m_setup.startUpdateCheck(handle()); });
+        if (m_setup.initAutoCompleteData)
+            guarded([this] { m_setup.initAutoCompleteData(tempPath, *stationList); });
+    }
+    trimWorkingSet();
+}
+
+void TFormMain::initHistory()
+{
+    historyIni = std::make_unique<platform::IniFile>(tempPath + historyFileName);
+    proxyInfo.set(readProxySettings(*historyIni, *m_protection));
+    const HistoryInputs in = readHistoryInputs(*historyIni, m_setup.services.clock->now().date());
+    Text_yp_StartStation->setText(in.ypStartStation);
+    Text_yp_ArriveStation->setText(in.ypArriveStation);
+    Text_yp_StartTime->setText(in.ypStartTime);
+    Text_sp_StartStation->setText(in.spStartStation);
+    Text_sp_ArriveStation->setText(in.spArriveStation);
+    text_train_sp->setText(in.spTrain);
+    Text_sp_StartTime->setText(in.spStartTime);
+    date_range->setCurrentIndex(in.spRange);
+}
+
+// Writes the history file; false when that failed, and the window then stays open
+// (the next close writes nothing and ends the program).
+bool TFormMain::FormClose()
+{
+    if (!historyIni)
+        return true;
+    HistoryInputs in;
+    in.ypStartStation = Text_yp_StartStation->text();
+    in.ypArriveStation = Text_yp_ArriveStation->text();
+    in.ypStartTime = Text_yp_StartTime->text();
+    in.spStartStation = Text_sp_StartStation->text();
+    in.spArriveStation = Text_sp_ArriveStation->text();
+    in.spTrain = text_train_sp->text();
+    in.spStartTime = Text_sp_StartTime->text();
+    in.spRange = date_range->currentIndex();
+    const std::unique_ptr<platform::IniFile> ini = std::move(historyIni);
+    const bool written = guarded([&] { writeHistory(*ini, *m_protection, proxyInfo.get(), in); });
+    platform::makeFilePrivate(ini->fileName());
+    return written;
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (FormClose()) {
+        event->accept();
+        emit closed();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFormMain::FormDestroy()
+{
+    if (UnitMain::autoEdit && UnitMain::autoEdit->window() == this)
+        UnitMain::autoEdit = nullptr;
+    stationList.reset();
+    listYP.reset();
+    listSP.reset();
+    seenUrls.reset();
+    threadFlags.reset();
+}
+
+// ---- answers of the update check ----------------------------------------------------
+
+void TFormMain::onMessage(const platform::WindowMessage &message)
+{
+    switch (message.msg) {
+    case WM_UPDATE_INFO:
+        WMUpdateInfo(message);
+        break;
+    case WM_UPDATE_ERROR:
+        WMUpdateError(message);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormMain::WMUpdateInfo(const platform::WindowMessage &message)
+{
+    if (message.lParam != 1 || !m_setup.showUpdateWindow)
+        return;
+    guarded([this] { m_setup.showUpdateWindow(this); });
+}
+
+void TFormMain::WMUpdateError(const platform::WindowMessage &message)
+{
+    if (message.lParam != 1)
+        return;
+    m_setup.services.messageBoxes->information(
+        this, QStringLiteral("无法读取新版本的升级信息，请稍后再试。"));
+}
