@@ -83,20 +83,9 @@ QByteArray readFile(const QString &fileName)
 
 } // namespace
 
-QString trimTypedText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 std::optional<QStringList> completeStation(const QStringList &stations, const QString &text)
 {
-    const QString typed = trimTypedText(text);
+    const QStringView typed = trimControls(text);
     if (typed.isEmpty())
         return std::nullopt;
     char16_t first = typed[0].unicode();
@@ -108,7 +97,7 @@ std::optional<QStringList> completeStation(const QStringList &stations, const QS
     if (stations.size() < index + 1)
         return std::nullopt;
 
-    const QString pattern = asciiLettersLower(typed);
+    const QString pattern = asciiLettersLower(typed.toString());
     QStringList candidates;
     for (const StationEntry &entry : stationIndex().line(stations, index)) {
         if (entry.initials.contains(pattern) || entry.syllables.contains(pattern))

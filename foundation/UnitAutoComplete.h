@@ -20,15 +20,22 @@ void initAutoCompleteData(const QString &dir, QStringList &stations);
 // end in CR LF, LF or CR; an empty line counts, a final line end adds no line.
 QStringList decodeStationLines(QByteArrayView content);
 
-// The typed text without leading and trailing blanks and control characters.
-QString trimTypedText(const QString &text);
-
 // The candidates for a typed text: the names of the line of its first letter whose pinyin
 // initials, or else whose full syllables, contain the typed text (letters folded to lower
 // case), in the line's order. Nothing when no line applies (an empty text, a first character
 // that is no letter, a list too short). The pinyin of the names is computed once per station
 // list and pinyin tables, not per call. GUI thread only.
 std::optional<QStringList> completeStation(const QStringList &stations, const QString &text);
+
+// The keys that completion treats apart (Qt key codes).
+inline bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+inline bool isArrowKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+}
 
 // Key release in a station box (Qt key codes): rebuilds, places and shows the completion list
 // under Edit; Enter and Space take the first candidate, Down moves into the list. An empty

@@ -1,4 +1,5 @@
 #include "foundation/UnitAutoComplete.h"
+#include "foundation/UnitFunction.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +11,7 @@ constexpr int listHeight = 300;
 
 bool isEnterOrSpace(int key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    return isEnterKey(key) || key == Qt::Key_Space;
 }
 
 void fillAndShow(QListWidget *list, QLineEdit *edit, const QStringList &names)
@@ -34,7 +35,7 @@ void autoComplete(const QStringList &Stations, int Key, const QString &Text, QLi
 {
     if (isEnterOrSpace(Key))
         ListBox->hide();
-    if (trimTypedText(Text).isEmpty()) {
+    if (trimControls(Text).isEmpty()) {
         ListBox->hide();
         return;
     }
@@ -63,10 +64,8 @@ void autoComplete(const QStringList &Stations, int Key, const QString &Text, QLi
 
 void autoCompleteKeyDown(int Key, QLineEdit *Edit, QListWidget *ListBox)
 {
-    const bool arrow
-        = Key == Qt::Key_Left || Key == Qt::Key_Up || Key == Qt::Key_Right || Key == Qt::Key_Down;
-    if (!arrow)
+    if (!isArrowKey(Key))
         Edit->setFocus();
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+    if (isEnterKey(Key))
         ListBox->hide();
 }

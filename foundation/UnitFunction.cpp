@@ -157,8 +157,6 @@ QString urlEncodeUtf8(QStringView s)
     return out;
 }
 
-namespace {
-
 QStringView trimControls(QStringView s)
 {
     while (!s.isEmpty() && s.front().unicode() <= 0x20)
@@ -167,8 +165,6 @@ QStringView trimControls(QStringView s)
         s.chop(1);
     return s;
 }
-
-} // namespace
 
 QString getBetween(QStringView s, QStringView startTag, QStringView endTag)
 {

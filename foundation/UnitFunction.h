@@ -70,6 +70,10 @@ QByteArray getUrlContent(QByteArrayView url, const FetchLimits &limits = rawFetc
 // argument, so that a parser can walk a long page without copying it; the QString forms
 // give new texts and leave the caller's text as it is.
 
+// `s` without the characters up to U+0020 (blanks, tabs, line breaks, other controls) at
+// both ends; other white space, such as the ideographic space, stays.
+QStringView trimControls(QStringView s);
+
 // Percent-encodes the UTF-8 form of `s`: bytes 0x20..0x7F other than *#%<>+ [] pass,
 // every other byte becomes "%" and two upper-case hex digits.
 QString urlEncodeUtf8(QStringView s);

@@ -1,6 +1,6 @@
 #include "tickets/HistoryFile.h"
 
-#include <QRegularExpression>
+#include "foundation/UnitFunction.h"
 
 namespace {
 
@@ -8,25 +8,14 @@ const QString sectionProxy = QStringLiteral("PROXY");
 const QString sectionYP = QStringLiteral("YP");
 const QString sectionSP = QStringLiteral("SP");
 
-constexpr int rangeEntries = 20;
-
 QString readDateOrToday(const platform::IniFile &ini, const QString &section, const QDate &today)
 {
-    const QDate date
-        = readDateText(ini.readString(section, QStringLiteral("startTime"), QString()));
-    return (date.isValid() ? date : today).toString(dateFormat);
+    const std::optional<QDate> date
+        = tryReadDate(ini.readString(section, QStringLiteral("startTime"), QString()));
+    return date.value_or(today).toString(dateFormat);
 }
 
 } // namespace
-
-QDate readDateText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-}
 
 QString protectPassword(const platform::DataProtection &protection, const QString &password)
 {
@@ -73,7 +62,7 @@ HistoryInputs readHistoryInputs(const platform::IniFile &ini, const QDate &today
     in.spTrain = ini.readString(sectionSP, QStringLiteral("train"), QString());
     in.spStartTime = readDateOrToday(ini, sectionSP, today);
     const int range = ini.readInteger(sectionSP, QStringLiteral("range"), 0);
-    in.spRange = (range >= 0 && range < rangeEntries) ? range : 0;
+    in.spRange = (range >= 0 && range < dateRangeEntries) ? range : 0;
     return in;
 }
 

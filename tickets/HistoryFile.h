@@ -25,6 +25,9 @@ struct HistoryInputs
 
 inline const QString historyFileName = QStringLiteral("historyLog.ini");
 
+// The entries of the range box: "1 天之内" to "20 天之内".
+inline constexpr int dateRangeEntries = 20;
+
 // The mark in front of a protected password; a value without it is an old plain password.
 inline const QString protectedPasswordMark = QStringLiteral("protected:");
 
@@ -45,7 +48,3 @@ void writeHistory(platform::IniFile &ini, const platform::DataProtection &protec
 QString protectPassword(const platform::DataProtection &protection, const QString &password);
 // A marked value that cannot be opened gives the empty text; an unmarked one is returned as is.
 QString unprotectPassword(const platform::DataProtection &protection, const QString &stored);
-
-// A date text as the date boxes accept it ("2011-8-9" or "2011-08-09"); invalid when it does not
-// read.
-QDate readDateText(const QString &text);

@@ -1,7 +1,6 @@
 #include "tickets/UnitMain.h"
 
 #include "foundation/Define.h"
-#include "foundation/UnitAutoComplete.h"
 #include "foundation/UnitFunction.h"
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
@@ -12,18 +11,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QLocale>
-#include <QScreen>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 TFormMain *FormMain = nullptr;
 std::recursive_mutex threadFlagsLock;

@@ -3,6 +3,7 @@
 #include "foundation/Define.h"
 #include "foundation/UnitAutoComplete.h"
 #include "platform/DateEdit.h"
+#include "tickets/HistoryFile.h"
 #include "tickets/UnitMain.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@ namespace {
 constexpr int windowWidth = 1028;
 constexpr int windowHeight = 721;
 constexpr int stationBoxHeight = 22;
-constexpr int rangeEntries = 20;
 
 const char *const windowStyle = R"(
 #FormMain { background: #eef2f7; }
@@ -35,6 +35,16 @@ QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; pa
 QLineEdit:focus { border-color: #2d6aa3; }
 #autoBox { background: white; border: 1px solid #2d6aa3; }
 )";
+
+// A tab: its row of inputs at the top. The inputs stay children of the tab itself, so
+// that the completion list, a child of the tab too, can open over everything below them.
+void layOutTab(QWidget *tab, QHBoxLayout *inputs)
+{
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->addLayout(inputs);
+    layout->addStretch(1);
+}
 
 QLabel *newLabel(const QString &text, QWidget *parent)
 {
@@ -59,16 +69,6 @@ platform::DateEdit *newDateBox(const QString &objectName, QWidget *parent)
     box->setObjectName(objectName);
     box->setFixedSize(160, stationBoxHeight);
     return box;
-}
-
-bool isEnterKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool isArrowKey(int key)
-{
-    return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
 }
 
 } // namespace
@@ -175,10 +175,7 @@ QWidget *TFormMain::buildTabYP()
     inputs->addWidget(Text_yp_StartTime);
     inputs->addStretch(1);
 
-    auto *layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->addLayout(inputs);
-    layout->addStretch(1);
+    layOutTab(tab, inputs);
     return tab;
 }
 
@@ -195,7 +192,7 @@ QWidget *TFormMain::buildTabSP()
     Text_sp_StartTime = newDateBox(QStringLiteral("Text_sp_StartTime"), tab);
     date_range = new QComboBox(tab);
     date_range->setObjectName(QStringLiteral("date_range"));
-    for (int days = 1; days <= rangeEntries; ++days)
+    for (int days = 1; days <= dateRangeEntries; ++days)
         date_range->addItem(QString::number(days) + QStringLiteral(" 天之内"));
     date_range->setCurrentIndex(0);
 
@@ -215,10 +212,7 @@ QWidget *TFormMain::buildTabSP()
     inputs->addWidget(date_range);
     inputs->addStretch(1);
 
-    auto *layout = new QVBoxLayout(tab);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->addLayout(inputs);
-    layout->addStretch(1);
+    layOutTab(tab, inputs);
     return tab;
 }
 
