@@ -1,9 +1,10 @@
 #include "foundation/Define.h"
 
+#include "foundation/ListingStore.h"
+
 int newTicketFlag = 0;
 QString trainTypeFilter = initialTrainTypeFilter;
 QString seatTypeFilter = initialSeatTypeFilter;
-qint32 nextListingId = 0;
 
 QString appVersion;
 QString tempPath;
@@ -18,7 +19,6 @@ ProxyInfoHolder proxyInfo;
 std::shared_ptr<QStringList> stationList;
 std::shared_ptr<ListYP> listYP;
 std::shared_ptr<ListSP> listSP;
-std::shared_ptr<platform::CaseInsensitiveStringList> seenUrls;
 std::shared_ptr<QStringList> threadFlags;
 
 void resetSharedState()
@@ -26,7 +26,6 @@ void resetSharedState()
     newTicketFlag = 0;
     trainTypeFilter = initialTrainTypeFilter;
     seatTypeFilter = initialSeatTypeFilter;
-    nextListingId = 0;
     appVersion.clear();
     tempPath.clear();
     versionDate = 0;
@@ -37,6 +36,5 @@ void resetSharedState()
     stationList.reset();
     listYP.reset();
     listSP.reset();
-    seenUrls.reset();
     threadFlags.reset();
 }

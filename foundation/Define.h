@@ -100,7 +100,8 @@ struct TInfo_SKB_CC
 };
 
 using ListYP = platform::ThreadList<TInfo_YP>;
-using ListSP = platform::ThreadList<TInfo_SP>;
+class ListingStore;
+using ListSP = ListingStore;
 using ListSKB_ZZ = platform::ThreadList<TInfo_SKB_ZZ>;
 using ListSKB_CC = platform::ThreadList<TInfo_SKB_CC>;
 
@@ -170,7 +171,6 @@ inline const QString applicationTitle = QStringLiteral("Ambrolin-全功能软件
 extern int newTicketFlag; // GUI thread only
 extern QString trainTypeFilter; // GUI thread only
 extern QString seatTypeFilter; // GUI thread only
-extern qint32 nextListingId; // only under the lock of listSP
 
 extern QString appVersion;
 extern QString tempPath; // the data folder, ending in "/"
@@ -187,8 +187,8 @@ extern ProxyInfoHolder proxyInfo;
 // so a worker that ends after the window has gone still writes to a live list.
 extern std::shared_ptr<QStringList> stationList;
 extern std::shared_ptr<ListYP> listYP;
+// The collected listings together with seenUrls and nextListingId (ListingStore.h).
 extern std::shared_ptr<ListSP> listSP;
-extern std::shared_ptr<platform::CaseInsensitiveStringList> seenUrls; // under the lock of listSP
 extern std::shared_ptr<QStringList> threadFlags; // GUI thread, under threadFlagsLock
 
 // Puts every process-wide variable back to its value at program start (used by tests).

@@ -85,23 +85,31 @@ int readInteger(QStringView s)
     return value;
 }
 
-platform::HttpRequest requestWithLimits(QByteArray url, const FetchLimits &limits)
+platform::HttpRequest requestWithLimits(
+    QByteArray url, const FetchContext &context, const FetchLimits &limits)
 {
     platform::HttpRequest request;
     request.url = std::move(url);
+    request.cancel = context.cancel;
     request.readTimeout = limits.readTimeout;
     request.overallTimeout = limits.overallTimeout;
     request.maxBytes = limits.maxBytes;
     return request;
 }
 
+platform::HttpFetcher &fetcherOf(const FetchContext &context)
+{
+    return context.fetcher ? *context.fetcher : *platform::curlHttpFetcher();
+}
+
 } // namespace
 
-QString getHtml(const QString &url, const QString &host, bool utf8, const FetchLimits &limits)
+QString getHtml(const QString &url, const QString &host, bool utf8, const FetchContext &context,
+    const FetchLimits &limits)
 {
     Q_UNUSED(host); // the Host header is always the URL's own
-    const TInfo_Proxy proxy = proxyInfo.get();
-    platform::HttpRequest request = requestWithLimits(wireUrl(url.toUtf8()), limits);
+    const TInfo_Proxy proxy = context.proxy ? *context.proxy : proxyInfo.get();
+    platform::HttpRequest request = requestWithLimits(wireUrl(url.toUtf8()), context, limits);
     if (proxy.proxyType != 0) {
         const int port = readInteger(proxy.proxyPost);
         if (!proxy.proxyAddress.isEmpty())
@@ -113,11 +121,11 @@ QString getHtml(const QString &url, const QString &host, bool utf8, const FetchL
     request.followRedirects = true;
     request.httpOnly = true;
 
-    const platform::HttpResponse response = platform::httpGet(request);
+    const platform::HttpResponse response = platform::httpGet(fetcherOf(context), request);
     return utf8 ? decodeStrictUtf8(response.body) : fromGbk(response.body);
 }
 
-QByteArray getUrlContent(QByteArrayView url, const FetchLimits &limits)
+QByteArray getUrlContent(QByteArrayView url, const FetchContext &context, const FetchLimits &limits)
 {
     if (url.isEmpty())
         return {};
@@ -126,10 +134,10 @@ QByteArray getUrlContent(QByteArrayView url, const FetchLimits &limits)
         full = QByteArrayLiteral("http://");
     full.append(url);
 
-    platform::HttpRequest request = requestWithLimits(wireUrl(full), limits);
+    platform::HttpRequest request = requestWithLimits(wireUrl(full), context, limits);
     request.followRedirects = true;
     request.httpOnly = true;
-    platform::HttpResponse response = platform::httpPerform(request);
+    platform::HttpResponse response = fetcherOf(context).perform(request);
     // Once the server has answered, a broken transfer ends the body silently.
     if (!response.ok() && response.status == 0)
         throw platform::Error(response.error);

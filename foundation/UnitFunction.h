@@ -13,14 +13,17 @@
 #include <QString>
 #include <QStringView>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QTableWidget;
 
 namespace platform {
+class CancelToken;
+class HttpFetcher;
 class Sound;
-}
+} // namespace platform
 
 // ---- the system code page -----------------------------------------------------------
 
@@ -48,6 +51,16 @@ inline constexpr FetchLimits rawFetchLimits { std::chrono::milliseconds(0),
 inline const QByteArray htmlUserAgent
     = QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 2.0.50727)");
 
+// What a fetch runs through. Every member may be left empty: no fetcher means libcurl, no
+// token means the fetch can only be ended by the program's end, no proxy means the
+// proxy in force (`proxyInfo`), copied once when the request is prepared.
+struct FetchContext
+{
+    std::shared_ptr<platform::HttpFetcher> fetcher;
+    std::shared_ptr<const platform::CancelToken> cancel;
+    std::optional<TInfo_Proxy> proxy;
+};
+
 // Fetches a page over HTTP, through the proxy of `proxyInfo` when its type is not 0, and
 // returns the body decoded as UTF-8 (a body that is not well-formed UTF-8 gives the empty
 // text) or as GBK. `host` never reaches the wire: the Host header always comes from the
@@ -55,13 +68,14 @@ inline const QByteArray htmlUserAgent
 // anything is sent) and platform::Error for every failed fetch, including a status of
 // 400 or above.
 QString getHtml(const QString &url, const QString &host, bool utf8,
-    const FetchLimits &limits = htmlFetchLimits);
+    const FetchContext &context = {}, const FetchLimits &limits = htmlFetchLimits);
 
 // Fetches a page on a direct connection and returns its bytes undecoded, whatever the
 // status. `url` is GBK text; "http://" is put in front when it does not start with it.
 // The empty URL gives the empty result without a request. Raises platform::Error when no
 // answer arrives; a failure after the answer has begun returns what arrived.
-QByteArray getUrlContent(QByteArrayView url, const FetchLimits &limits = rawFetchLimits);
+QByteArray getUrlContent(QByteArrayView url, const FetchContext &context = {},
+    const FetchLimits &limits = rawFetchLimits);
 
 // ---- HTML cutting ---------------------------------------------------------------------
 //

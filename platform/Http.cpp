@@ -74,6 +74,10 @@ int onProgress(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
         t->abortedByProcess = true;
         return 1;
     }
+    if (t->request->cancel && t->request->cancel->cancelled()) {
+        t->abortedByCaller = true;
+        return 1;
+    }
     if (t->request->progress && dlNow != t->lastReported) {
         t->lastReported = dlNow;
         if (!t->request->progress(qint64(dlNow), qint64(dlTotal))) {
@@ -202,6 +206,10 @@ HttpResponse httpPerform(const HttpRequest &request)
             t.abortedByProcess = true;
             break;
         }
+        if (request.cancel && request.cancel->cancelled()) {
+            t.abortedByCaller = true;
+            break;
+        }
         if (request.readTimeout.count() > 0
             && Clock::now() - t.lastActivity > request.readTimeout) {
             readTimedOut = true;
@@ -242,9 +250,30 @@ HttpResponse httpPerform(const HttpRequest &request)
     return response;
 }
 
+namespace {
+
+class CurlHttpFetcher final : public HttpFetcher
+{
+public:
+    HttpResponse perform(const HttpRequest &request) override { return httpPerform(request); }
+};
+
+} // namespace
+
+std::shared_ptr<HttpFetcher> curlHttpFetcher()
+{
+    static const auto instance = std::make_shared<CurlHttpFetcher>();
+    return instance;
+}
+
 HttpResponse httpGet(const HttpRequest &request)
 {
-    HttpResponse response = httpPerform(request);
+    return httpGet(*curlHttpFetcher(), request);
+}
+
+HttpResponse httpGet(HttpFetcher &fetcher, const HttpRequest &request)
+{
+    HttpResponse response = fetcher.perform(request);
     if (!response.ok())
         throw Error(response.error);
     if (response.status >= 400)

@@ -3,6 +3,8 @@
 // One HTTP GET over libcurl, with its own handle: timeouts, size cap, proxy, headers and
 // a progress callback. Every request is self-contained; nothing carries over to the next.
 
+#include "platform/Cancel.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,6 +41,8 @@ struct HttpRequest
     // Called while the body arrives, with the bytes received so far and the announced
     // total (0 when unknown); returning false aborts the transfer.
     std::function<bool(qint64 received, qint64 total)> progress;
+    // The transfer ends early, as cancelled, once this token is cancelled.
+    std::shared_ptr<const CancelToken> cancel;
 };
 
 struct HttpResponse
@@ -58,5 +62,21 @@ HttpResponse httpPerform(const HttpRequest &request);
 // As httpPerform, but raises platform::Error when the transfer fails or the status is
 // 400 or above.
 HttpResponse httpGet(const HttpRequest &request);
+
+// Performs requests: the seam through which every page fetch goes, so that a test can
+// answer fetches itself. The real one is libcurl (httpPerform).
+class HttpFetcher
+{
+public:
+    virtual ~HttpFetcher() = default;
+    // As httpPerform: a failed transfer is reported in the response's `error`.
+    virtual HttpResponse perform(const HttpRequest &request) = 0;
+};
+
+// The libcurl fetcher; one shared instance.
+std::shared_ptr<HttpFetcher> curlHttpFetcher();
+
+// As httpGet, through `fetcher`.
+HttpResponse httpGet(HttpFetcher &fetcher, const HttpRequest &request);
 
 } // namespace platform

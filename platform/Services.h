@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -18,6 +19,8 @@ struct Services
     std::shared_ptr<Shell> shell;
     std::shared_ptr<TrayIcon> trayIcon;
     std::shared_ptr<MessageBoxes> messageBoxes;
+    // Every page fetch of the windows' workers goes through this one.
+    std::shared_ptr<HttpFetcher> fetcher;
 
     // The real ones; needs a QApplication.
     static Services production();

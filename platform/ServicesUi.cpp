@@ -10,6 +10,7 @@ Services Services::production()
     services.shell = createDesktopShell();
     services.trayIcon = createSystemTrayIcon();
     services.messageBoxes = createQtMessageBoxes();
+    services.fetcher = curlHttpFetcher();
     return services;
 }
 

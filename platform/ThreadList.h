@@ -3,8 +3,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,45 +14,66 @@ namespace platform {
 // A list of records with a re-entrant lock of its own. It owns its records:
 // removing a record releases it. Share it through std::shared_ptr so that a worker
 // that ends late still writes to a live list.
-template<typename T>
-class ThreadList
+//
+// Nothing it hands out outlives its lock: callers get copies, or run a function
+// while the lock is held.
+template <typename T> class ThreadList
 {
 public:
-    // Holds the list's lock for as long as it lives.
-    class Locked
+    using Items = std::vector<std::unique_ptr<T>>;
+
+    // Runs `f(items)` with the lock held and returns what it returns. The reference
+    // must not escape `f`.
+    template <typename F> decltype(auto) withLock(F &&f)
     {
-    public:
-        explicit Locked(ThreadList &list) : m_guard(list.m_mutex), m_items(list.m_items) {}
+        const std::lock_guard guard(m_mutex);
+        return std::forward<F>(f)(m_items);
+    }
+    template <typename F> decltype(auto) withLock(F &&f) const
+    {
+        const std::lock_guard guard(m_mutex);
+        return std::forward<F>(f)(std::as_const(m_items));
+    }
 
-        std::size_t size() const { return m_items.size(); }
-        bool empty() const { return m_items.empty(); }
-        T &at(std::size_t i) { return *m_items.at(i); }
-        const T &at(std::size_t i) const { return *m_items.at(i); }
-        T &add(std::unique_ptr<T> item)
-        {
-            m_items.push_back(std::move(item));
-            return *m_items.back();
-        }
-        void removeAt(std::size_t i) { m_items.erase(m_items.begin() + std::ptrdiff_t(i)); }
-        template<typename Pred>
-        std::size_t removeIf(Pred pred)
-        {
-            return std::erase_if(m_items, [&](const std::unique_ptr<T> &p) { return pred(*p); });
-        }
-        void clear() { m_items.clear(); }
-        std::vector<std::unique_ptr<T>> &items() { return m_items; }
-        const std::vector<std::unique_ptr<T>> &items() const { return m_items; }
+    void append(std::unique_ptr<T> item)
+    {
+        const std::lock_guard guard(m_mutex);
+        m_items.push_back(std::move(item));
+    }
+    void append(T item) { append(std::make_unique<T>(std::move(item))); }
 
-    private:
-        std::unique_lock<std::recursive_mutex> m_guard;
-        std::vector<std::unique_ptr<T>> &m_items;
-    };
+    // A copy of every record, in list order.
+    std::vector<T> snapshot() const
+    {
+        const std::lock_guard guard(m_mutex);
+        std::vector<T> out;
+        out.reserve(m_items.size());
+        for (const auto &item : m_items)
+            out.push_back(*item);
+        return out;
+    }
 
-    Locked lock() { return Locked(*this); }
+    template <typename Pred> std::size_t removeIf(Pred pred)
+    {
+        const std::lock_guard guard(m_mutex);
+        return std::erase_if(m_items, [&](const std::unique_ptr<T> &p) { return pred(*p); });
+    }
+
+    void clear()
+    {
+        const std::lock_guard guard(m_mutex);
+        m_items.clear();
+    }
+
+    std::size_t size() const
+    {
+        const std::lock_guard guard(m_mutex);
+        return m_items.size();
+    }
 
 private:
-    std::recursive_mutex m_mutex;
-    std::vector<std::unique_ptr<T>> m_items;
+    mutable std::recursive_mutex m_mutex;
+    Items m_items;
 };
 
 // An ordered string list whose membership test ignores letter case.

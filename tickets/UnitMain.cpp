@@ -1,6 +1,7 @@
 #include "tickets/UnitMain.h"
 
 #include "foundation/Define.h"
+#include "foundation/ListingStore.h"
 #include "foundation/UnitFunction.h"
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
@@ -64,7 +65,6 @@ void TFormMain::FormCreate()
     stationList = std::make_shared<QStringList>();
     listYP = std::make_shared<ListYP>();
     listSP = std::make_shared<ListSP>();
-    seenUrls = std::make_shared<platform::CaseInsensitiveStringList>();
     threadFlags = std::make_shared<QStringList>();
 
     TimerYanShi = new QTimer(this);
@@ -141,7 +141,6 @@ void TFormMain::FormDestroy()
     stationList.reset();
     listYP.reset();
     listSP.reset();
-    seenUrls.reset();
     threadFlags.reset();
 }
 

@@ -83,13 +83,13 @@ TEST_F(Fetch, get_html_decodes_utf8_strictly_or_as_gbk)
         { "/gbk", true, u""_s }, // not well-formed UTF-8
     };
     for (const auto &c : cases)
-        EXPECT_EQ(getHtml(url(c.target), {}, c.utf8, quickLimits), c.expected) << c.target;
+        EXPECT_EQ(getHtml(url(c.target), {}, c.utf8, {}, quickLimits), c.expected) << c.target;
 }
 
 TEST_F(Fetch, get_html_sends_its_fixed_fields_and_the_urls_own_host)
 {
     m_site.add("/page", fixture::page("ok"));
-    getHtml(url("/page?A=%E4%B8%8A&S=0"), u"bj.58.com/"_s, true, quickLimits);
+    getHtml(url("/page?A=%E4%B8%8A&S=0"), u"bj.58.com/"_s, true, {}, quickLimits);
 
     const auto requests = m_site.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -110,10 +110,10 @@ TEST_F(Fetch, get_html_follows_redirects_and_raises_on_error_status)
     m_site.add("/missing", fixture::page("gone", fixture::htmlUtf8, 404));
     m_site.add("/broken", fixture::page("oops", fixture::htmlUtf8, 500));
 
-    EXPECT_EQ(getHtml(url("/old"), {}, true, quickLimits), u"moved here"_s);
+    EXPECT_EQ(getHtml(url("/old"), {}, true, {}, quickLimits), u"moved here"_s);
     EXPECT_EQ(m_site.requestCount(), 2u);
-    EXPECT_THROW(getHtml(url("/missing"), {}, true, quickLimits), platform::Error);
-    EXPECT_THROW(getHtml(url("/broken"), {}, true, quickLimits), platform::Error);
+    EXPECT_THROW(getHtml(url("/missing"), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(getHtml(url("/broken"), {}, true, {}, quickLimits), platform::Error);
 }
 
 TEST_F(Fetch, get_html_fails_a_stalled_page_but_not_a_slow_one)
@@ -122,8 +122,8 @@ TEST_F(Fetch, get_html_fails_a_stalled_page_but_not_a_slow_one)
     m_site.add("/stall", fixture::stall(body, 100));
     m_site.add("/slow", fixture::trickle(body, 500, 100ms)); // 8 pieces, 0.7 s in all
 
-    EXPECT_THROW(getHtml(url("/stall"), {}, true, quickLimits), platform::Error);
-    EXPECT_EQ(getHtml(url("/slow"), {}, true, quickLimits).size(), 4000);
+    EXPECT_THROW(getHtml(url("/stall"), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_EQ(getHtml(url("/slow"), {}, true, {}, quickLimits).size(), 4000);
 }
 
 TEST_F(Fetch, get_html_fails_a_page_beyond_its_size_or_time_cap)
@@ -131,8 +131,9 @@ TEST_F(Fetch, get_html_fails_a_page_beyond_its_size_or_time_cap)
     m_site.add("/big", fixture::page(std::string(5000, 'x')));
     m_site.add("/slow", fixture::trickle(std::string(1000, 'x'), 100, 100ms));
 
-    EXPECT_THROW(getHtml(url("/big"), {}, true, { 300ms, 5s, 4096 }), platform::Error);
-    EXPECT_THROW(getHtml(url("/slow"), {}, true, { 300ms, 300ms, maxPageBytes }), platform::Error);
+    EXPECT_THROW(getHtml(url("/big"), {}, true, {}, { 300ms, 5s, 4096 }), platform::Error);
+    EXPECT_THROW(
+        getHtml(url("/slow"), {}, true, {}, { 300ms, 300ms, maxPageBytes }), platform::Error);
 }
 
 TEST_F(Fetch, get_html_ignores_the_environments_proxy)
@@ -140,8 +141,8 @@ TEST_F(Fetch, get_html_ignores_the_environments_proxy)
     m_site.add("/page", fixture::page("direct"));
     const ScopedEnv http("http_proxy", "http://127.0.0.1:9");
     const ScopedEnv all("ALL_PROXY", "http://127.0.0.1:9");
-    EXPECT_EQ(getHtml(url("/page"), {}, true, quickLimits), u"direct"_s);
-    EXPECT_EQ(getUrlContent(url("/page").toLatin1(), quickLimits), QByteArray("direct"));
+    EXPECT_EQ(getHtml(url("/page"), {}, true, {}, quickLimits), u"direct"_s);
+    EXPECT_EQ(getUrlContent(url("/page").toLatin1(), {}, quickLimits), QByteArray("direct"));
 }
 
 class ThroughProxy : public Fetch
@@ -167,7 +168,7 @@ TEST_F(ThroughProxy, sends_the_request_with_its_credentials_to_the_proxy)
     proxyInfo.set(settings(QString::number(m_proxy.port())));
     // NO_PROXY must not bypass a proxy the user configured.
     const ScopedEnv noProxy("NO_PROXY", "127.0.0.1,localhost");
-    EXPECT_EQ(getHtml(url("/page"), {}, true, quickLimits), u"经由代理"_s);
+    EXPECT_EQ(getHtml(url("/page"), {}, true, {}, quickLimits), u"经由代理"_s);
 
     const auto viaProxy = m_proxy.requests();
     ASSERT_EQ(viaProxy.size(), 1u);
@@ -178,7 +179,7 @@ TEST_F(ThroughProxy, sends_the_request_with_its_credentials_to_the_proxy)
 TEST_F(ThroughProxy, wrong_credentials_fail)
 {
     proxyInfo.set(settings(QString::number(m_proxy.port()), u"wrong"_s));
-    EXPECT_THROW(getHtml(url("/page"), {}, true, quickLimits), platform::Error);
+    EXPECT_THROW(getHtml(url("/page"), {}, true, {}, quickLimits), platform::Error);
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
@@ -186,7 +187,7 @@ TEST_F(ThroughProxy, a_port_that_is_not_an_integer_raises_before_anything_is_sen
 {
     for (const QString &port : { u""_s, u"80a"_s, u" 80"_s, u"0x50"_s }) {
         proxyInfo.set(settings(port));
-        EXPECT_THROW(getHtml(url("/page"), {}, true, quickLimits), platform::ConvertError)
+        EXPECT_THROW(getHtml(url("/page"), {}, true, {}, quickLimits), platform::ConvertError)
             << port.toStdString();
     }
     EXPECT_EQ(m_proxy.requestCount(), 0u);
@@ -198,14 +199,14 @@ TEST_F(ThroughProxy, an_empty_proxy_address_connects_directly)
     TInfo_Proxy p = settings(u"8080"_s);
     p.proxyAddress.clear();
     proxyInfo.set(p);
-    EXPECT_EQ(getHtml(url("/page"), {}, true, quickLimits), u"经由代理"_s);
+    EXPECT_EQ(getHtml(url("/page"), {}, true, {}, quickLimits), u"经由代理"_s);
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
 TEST_F(ThroughProxy, get_url_content_never_uses_the_proxy)
 {
     proxyInfo.set(settings(QString::number(m_proxy.port())));
-    EXPECT_EQ(getUrlContent(url("/page").toLatin1(), quickLimits),
+    EXPECT_EQ(getUrlContent(url("/page").toLatin1(), {}, quickLimits),
         QByteArray::fromStdString(utf8(u"经由代理"_s)));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
@@ -217,10 +218,10 @@ TEST_F(Fetch, get_url_content_adds_the_scheme_only_when_missing)
     const QList<QByteArray> urls = { hostAndPort + "/a", "http://" + hostAndPort + "/a",
         "HTTP://" + hostAndPort + "/a", "hTtP://" + hostAndPort + "/a" };
     for (const QByteArray &u : urls)
-        EXPECT_EQ(getUrlContent(u, quickLimits), QByteArray("A")) << u.toStdString();
+        EXPECT_EQ(getUrlContent(u, {}, quickLimits), QByteArray("A")) << u.toStdString();
     EXPECT_EQ(m_site.requestCount(), 4u);
 
-    EXPECT_EQ(getUrlContent(QByteArray(), quickLimits), QByteArray());
+    EXPECT_EQ(getUrlContent(QByteArray(), {}, quickLimits), QByteArray());
     EXPECT_EQ(m_site.requestCount(), 4u);
 }
 
@@ -231,7 +232,7 @@ TEST_F(Fetch, get_url_content_sends_gbk_names_encoded_and_returns_raw_bytes)
     const QByteArray request = m_site.base().toLatin1()
         + "/chaxun/result.asp?txtChuFa=" + toGbk(u"北京") + "&txtDaoDa=" + toGbk(u"上海 ");
 
-    EXPECT_EQ(getUrlContent(request, quickLimits), QByteArray::fromStdString(page));
+    EXPECT_EQ(getUrlContent(request, {}, quickLimits), QByteArray::fromStdString(page));
     ASSERT_EQ(m_site.requestCount(), 1u);
     EXPECT_EQ(m_site.requests()[0].target,
         "/chaxun/result.asp?txtChuFa=%B1%B1%BE%A9&txtDaoDa=%C9%CF%BA%A3%20");
@@ -243,15 +244,15 @@ TEST_F(Fetch, get_url_content_returns_error_pages_and_follows_redirects)
     m_site.add("/missing", fixture::page("<h1>not here</h1>", fixture::htmlUtf8, 404));
     m_site.add("/old", fixture::redirect("/new", 301));
     m_site.add("/new", fixture::page("new"));
-    EXPECT_EQ(
-        getUrlContent(url("/missing").toLatin1(), quickLimits), QByteArray("<h1>not here</h1>"));
-    EXPECT_EQ(getUrlContent(url("/old").toLatin1(), quickLimits), QByteArray("new"));
+    EXPECT_EQ(getUrlContent(url("/missing").toLatin1(), {}, quickLimits),
+        QByteArray("<h1>not here</h1>"));
+    EXPECT_EQ(getUrlContent(url("/old").toLatin1(), {}, quickLimits), QByteArray("new"));
 }
 
 TEST_F(Fetch, get_url_content_keeps_what_arrived_before_a_failure)
 {
     m_site.add("/stall", fixture::stall("first part|second part", 11));
-    EXPECT_EQ(getUrlContent(url("/stall").toLatin1(), { 0ms, 300ms, maxPageBytes }),
+    EXPECT_EQ(getUrlContent(url("/stall").toLatin1(), {}, { 0ms, 300ms, maxPageBytes }),
         QByteArray("first part|"));
 }
 
@@ -263,9 +264,9 @@ TEST(GetUrlContent, raises_when_no_answer_arrives)
         closedPort = gone.port();
     }
     const QByteArray u = "127.0.0.1:" + QByteArray::number(closedPort) + "/x";
-    EXPECT_THROW(getUrlContent(u, quickLimits), platform::Error);
+    EXPECT_THROW(getUrlContent(u, {}, quickLimits), platform::Error);
     EXPECT_THROW(
-        getHtml(QString::fromLatin1("http://" + u), {}, true, quickLimits), platform::Error);
+        getHtml(QString::fromLatin1("http://" + u), {}, true, {}, quickLimits), platform::Error);
 }
 
 TEST_F(Fetch, http_layer_reports_progress_and_cancels_when_told)
@@ -301,7 +302,7 @@ TEST_F(Fetch, the_programs_abort_flag_ends_a_running_transfer)
         {
             platform::requestAbort();
             try {
-                getHtml(stalled, {}, true, { 10s, 20s, maxPageBytes });
+                getHtml(stalled, {}, true, {}, { 10s, 20s, maxPageBytes });
             } catch (const platform::Error &e) {
                 std::fputs(e.what(), stderr);
                 std::_Exit(0);
@@ -314,8 +315,8 @@ TEST_F(Fetch, the_programs_abort_flag_ends_a_running_transfer)
 TEST_F(Fetch, http_layer_refuses_schemes_other_than_http)
 {
     m_site.add("/to-ftp", fixture::redirect("ftp://127.0.0.1/file"));
-    EXPECT_THROW(getHtml(url("/to-ftp"), {}, true, quickLimits), platform::Error);
-    EXPECT_THROW(getHtml(u"file:///etc/hostname"_s, {}, true, quickLimits), platform::Error);
+    EXPECT_THROW(getHtml(url("/to-ftp"), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(getHtml(u"file:///etc/hostname"_s, {}, true, {}, quickLimits), platform::Error);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -28,31 +29,34 @@ TEST(ThreadList, releases_the_records_it_drops)
     CountedRecord::alive = 0;
     {
         platform::ThreadList<CountedRecord> list;
-        auto locked = list.lock();
         for (int i = 0; i < 5; ++i)
-            locked.add(std::make_unique<CountedRecord>(i));
-        locked.removeAt(0);
+            list.append(std::make_unique<CountedRecord>(i));
+        list.withLock([](auto &items) { items.erase(items.begin()); });
         EXPECT_EQ(CountedRecord::alive, 4);
-        EXPECT_EQ(locked.removeIf([](const CountedRecord &r) { return r.value % 2 == 0; }), 2u);
+        EXPECT_EQ(list.removeIf([](const CountedRecord &r) { return r.value % 2 == 0; }), 2u);
         EXPECT_EQ(CountedRecord::alive, 2);
-        EXPECT_EQ(locked.at(0).value, 1);
-        EXPECT_EQ(locked.at(1).value, 3);
-        locked.clear();
+        list.withLock([](const auto &items) {
+            EXPECT_EQ(items.at(0)->value, 1);
+            EXPECT_EQ(items.at(1)->value, 3);
+        });
+        list.clear();
         EXPECT_EQ(CountedRecord::alive, 0);
-        locked.clear();
-        EXPECT_TRUE(locked.empty());
-        locked.add(std::make_unique<CountedRecord>(9));
+        list.clear();
+        EXPECT_EQ(list.size(), 0u);
+        list.append(std::make_unique<CountedRecord>(9));
     }
     EXPECT_EQ(CountedRecord::alive, 0) << "the list releases what is still in it";
 }
 
 TEST(ThreadList, lock_is_reentrant_for_its_holder)
 {
-    platform::ThreadList<CountedRecord> list;
-    auto outer = list.lock();
-    outer.add(std::make_unique<CountedRecord>(1));
-    auto inner = list.lock();
-    EXPECT_EQ(inner.size(), 1u);
+    platform::ThreadList<int> list;
+    list.withLock([&](auto &items) {
+        items.push_back(std::make_unique<int>(1));
+        EXPECT_EQ(list.size(), 1u);
+        list.append(2);
+    });
+    EXPECT_EQ(list.snapshot(), (std::vector<int> { 1, 2 }));
 }
 
 TEST(ThreadList, outlives_its_window_for_a_late_writer)
@@ -63,7 +67,7 @@ TEST(ThreadList, outlives_its_window_for_a_late_writer)
     auto workerCopy = list;
     list.reset(); // the window is gone
     ASSERT_FALSE(watch.expired());
-    workerCopy->lock().add(std::make_unique<CountedRecord>(1));
+    workerCopy->append(std::make_unique<CountedRecord>(1));
     workerCopy.reset(); // the worker ends
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(CountedRecord::alive, 0);

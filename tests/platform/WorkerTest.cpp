@@ -45,7 +45,7 @@ TEST(Worker, releases_what_it_captured_before_it_counts_as_ended)
     auto holder = std::make_shared<SlowHolder>();
     holder->list = list;
     platform::startWorker(
-        [holder = std::move(holder)] { holder->list->lock().add(std::make_unique<int>(1)); });
+        [holder = std::move(holder)] { holder->list->append(1); });
     list.reset();
     ASSERT_TRUE(platform::waitForWorkers(5s));
     EXPECT_TRUE(watch.expired());

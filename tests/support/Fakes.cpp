@@ -53,5 +53,5 @@ void RecordingMessageBoxes::error(QWidget *, const QString &text)
 
 platform::Services FakeServices::services() const
 {
-    return { clock, sound, shell, trayIcon, messageBoxes };
+    return { clock, sound, shell, trayIcon, messageBoxes, fetcher };
 }

@@ -3,6 +3,7 @@
 // Recording stand-ins for the platform services, so that tests see what a window asked for.
 
 #include "platform/Clock.h"
+#include "platform/Http.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/Shell.h"
@@ -99,6 +100,8 @@ struct FakeServices
     std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
     std::shared_ptr<RecordingTrayIcon> trayIcon = std::make_shared<RecordingTrayIcon>();
     std::shared_ptr<RecordingMessageBoxes> messageBoxes = std::make_shared<RecordingMessageBoxes>();
+    // Real fetches by default: tests point the sites at the fixture server.
+    std::shared_ptr<platform::HttpFetcher> fetcher = platform::curlHttpFetcher();
 
     platform::Services services() const;
 };
