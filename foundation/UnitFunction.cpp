@@ -138,8 +138,10 @@ QByteArray getUrlContent(QByteArrayView url, const FetchContext &context, const 
     request.followRedirects = true;
     request.httpOnly = true;
     platform::HttpResponse response = fetcherOf(context).perform(request);
-    // Once the server has answered, a broken transfer ends the body silently.
-    if (!response.ok() && response.status == 0)
+    // Once the final answer has begun, a broken read ends the body silently; every other
+    // failure (no answer, a refused redirect, a redirect loop, the size cap, a cancel) is
+    // a failed open.
+    if (!response.ok() && !response.readFailure)
         throw platform::Error(response.error);
     return std::move(response.body);
 }

@@ -73,7 +73,9 @@ QString getHtml(const QString &url, const QString &host, bool utf8,
 // Fetches a page on a direct connection and returns its bytes undecoded, whatever the
 // status. `url` is GBK text; "http://" is put in front when it does not start with it.
 // The empty URL gives the empty result without a request. Raises platform::Error when no
-// answer arrives; a failure after the answer has begun returns what arrived.
+// answer arrives, a redirect leads nowhere (a loop, a scheme other than http), the body
+// passes `limits.maxBytes` or the fetch is cancelled; a read failure after the answer has
+// begun returns what arrived.
 QByteArray getUrlContent(QByteArrayView url, const FetchContext &context = {},
     const FetchLimits &limits = rawFetchLimits);
 

@@ -107,6 +107,9 @@ void configure(CURL *h, const HttpRequest &r, Transfer &t, curl_slist *headers, 
 {
     setOrThrow(curl_easy_setopt(h, CURLOPT_URL, r.url.constData()), "url");
     setOrThrow(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "nosignal");
+    // Removing a transfer whose name is still being resolved would otherwise wait for the
+    // resolver thread (up to the system's DNS time-out); with this it is left to end alone.
+    setOrThrow(curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L), "quickexit");
     setOrThrow(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer), "errorbuffer");
     setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody), "write");
     setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEDATA, &t), "write");
@@ -134,7 +137,7 @@ void configure(CURL *h, const HttpRequest &r, Transfer &t, curl_slist *headers, 
     // An explicit empty proxy keeps http_proxy and friends of the environment out, and an
     // explicit empty no-proxy list keeps NO_PROXY from bypassing a configured proxy.
     if (r.proxy && !r.proxy->host.isEmpty()) {
-        if (r.proxy->port < 0 || r.proxy->port > 65535)
+        if (r.proxy->port < 1 || r.proxy->port > 65535)
             throw Error(QStringLiteral("Invalid proxy port %1").arg(r.proxy->port));
         const QByteArray host = r.proxy->host.toUtf8();
         setOrThrow(curl_easy_setopt(h, CURLOPT_PROXY, host.constData()), "proxy");
@@ -247,6 +250,11 @@ HttpResponse httpPerform(const HttpRequest &request)
                              .arg(request.overallTimeout.count());
     else if (result != CURLE_OK)
         response.error = curlMessage(result, errorBuffer);
+    // A redirect status at the end means the redirect was never followed to an answer.
+    const bool answerBegun
+        = status != 0 && !(request.followRedirects && status >= 300 && status < 400);
+    response.readFailure
+        = !response.ok() && answerBegun && !t.abortedByProcess && !t.abortedByCaller && !t.tooLarge;
     return response;
 }
 

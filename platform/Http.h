@@ -17,7 +17,7 @@ namespace platform {
 struct HttpProxy
 {
     QString host;
-    int port = 0;
+    int port = 0; // 1 to 65535; any other port fails the request before anything is sent
     QString user; // no credentials are sent when empty
     QString password;
 };
@@ -50,13 +50,19 @@ struct HttpResponse
     int status = 0; // 0 when no answer arrived
     QByteArray body;
     QString error; // empty when the transfer completed
+    // Whether the failure broke off the body of the final answer after it had begun (lost
+    // connection, read or overall time-out). Never set for a cancelled transfer, a body
+    // beyond the size cap, a refused redirect or a redirect loop: the page was never had.
+    bool readFailure = false;
 
     bool ok() const { return error.isEmpty(); }
 };
 
 // Performs the request and reports a failed transfer in `error`, keeping whatever had
 // arrived before the failure. The HTTP status is not judged. Also fails (with an error)
-// when the process-wide abort flag is raised while the transfer runs.
+// when the process-wide abort flag is raised while the transfer runs. A cancel or an abort
+// ends the request within a poll interval in every phase, name resolution included: a
+// resolver thread still busy is left to finish on its own.
 HttpResponse httpPerform(const HttpRequest &request);
 
 // As httpPerform, but raises platform::Error when the transfer fails or the status is

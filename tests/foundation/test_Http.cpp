@@ -194,6 +194,42 @@ TEST_F(ThroughProxy, a_port_that_is_not_an_integer_raises_before_anything_is_sen
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
+TEST_F(ThroughProxy, a_port_outside_1_to_65535_raises_before_anything_is_sent)
+{
+    for (const QString &port : { u"0"_s, u"-1"_s, u"65536"_s }) {
+        proxyInfo.set(settings(port));
+        EXPECT_THROW(getHtml(url("/page"), {}, true, {}, quickLimits), platform::Error)
+            << port.toStdString();
+    }
+    EXPECT_EQ(m_proxy.requestCount(), 0u);
+    EXPECT_EQ(m_site.requestCount(), 0u);
+}
+
+// Answers every request itself and, while it does, replaces the proxy settings in force.
+class ProxySwitchingFetcher final : public platform::HttpFetcher
+{
+public:
+    platform::HttpResponse perform(const platform::HttpRequest &request) override
+    {
+        proxyInfo.set({ 1, u"10.0.0.2"_s, u"3128"_s, u"other"_s, u"changed"_s });
+        seen = request.proxy;
+        return { 200, "answered", {} };
+    }
+    std::optional<platform::HttpProxy> seen;
+};
+
+TEST_F(ThroughProxy, a_request_keeps_the_proxy_copied_when_it_was_prepared)
+{
+    proxyInfo.set(settings(u"8080"_s));
+    const auto fetcher = std::make_shared<ProxySwitchingFetcher>();
+    EXPECT_EQ(getHtml(url("/page"), {}, true, { fetcher, nullptr, std::nullopt }, quickLimits),
+        u"answered"_s);
+    ASSERT_TRUE(fetcher->seen.has_value());
+    EXPECT_EQ(fetcher->seen->host, u"127.0.0.1"_s);
+    EXPECT_EQ(fetcher->seen->port, 8080);
+    EXPECT_EQ(fetcher->seen->password, u"s3cret:pw"_s);
+}
+
 TEST_F(ThroughProxy, an_empty_proxy_address_connects_directly)
 {
     TInfo_Proxy p = settings(u"8080"_s);
@@ -247,6 +283,30 @@ TEST_F(Fetch, get_url_content_returns_error_pages_and_follows_redirects)
     EXPECT_EQ(getUrlContent(url("/missing").toLatin1(), {}, quickLimits),
         QByteArray("<h1>not here</h1>"));
     EXPECT_EQ(getUrlContent(url("/old").toLatin1(), {}, quickLimits), QByteArray("new"));
+}
+
+TEST_F(Fetch, get_url_content_raises_when_the_page_is_never_had)
+{
+    m_site.add("/loop", fixture::redirect("/loop"));
+    m_site.add("/to-https", fixture::redirect("https://127.0.0.1/secure"));
+    m_site.add("/to-file", fixture::redirect("file:///etc/hostname"));
+    m_site.add("/big", fixture::page(std::string(5000, 'x')));
+    struct Case
+    {
+        std::string target;
+        qint64 cap;
+    };
+    const std::vector<Case> cases = {
+        { "/loop", maxPageBytes },
+        { "/to-https", maxPageBytes },
+        { "/to-file", maxPageBytes },
+        { "/big", 4096 },
+    };
+    for (const Case &c : cases)
+        EXPECT_THROW(
+            getUrlContent(url(c.target).toLatin1(), {}, { 0ms, 5s, c.cap }), platform::Error)
+            << c.target;
+    EXPECT_EQ(rawFetchLimits.maxBytes, 16 * 1024 * 1024);
 }
 
 TEST_F(Fetch, get_url_content_keeps_what_arrived_before_a_failure)
