@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <vector>
 #include <zlib.h>
@@ -94,11 +93,6 @@ void decompressStream(QIODevice &Source, QIODevice &Dest)
 
 void extractResFile(const QString &ResName, const QString &ResType, const QString &FileName)
 {
-    QFile::remove(FileName);
-    // A file held open or otherwise undeletable keeps whatever it holds.
-    if (QFileInfo::exists(FileName))
-        return;
-
     const std::optional<QByteArrayView> resource = findEmbeddedResource(ResName, ResType);
     if (!resource)
         throw platform::Error(QStringLiteral("missing resource ") + ResName);
@@ -111,10 +105,13 @@ void extractResFile(const QString &ResName, const QString &ResType, const QStrin
     dest.open(QIODevice::WriteOnly);
     decompressStream(source, dest);
 
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(inflated) != inflated.size()
-        || !file.commit())
-        throw platform::Error(
-            QStringLiteral("cannot write ") + FileName + QStringLiteral(": ") + file.errorString());
-    platform::makeFilePrivate(FileName);
+    // The new file takes the old one's place in one step, so a reader sees either whole.
+    try {
+        platform::replaceFile(FileName, inflated);
+    } catch (const platform::Error &) {
+        // What cannot be replaced (a folder in its place, say) keeps whatever it holds.
+        if (QFileInfo(FileName).exists() || QFileInfo(FileName).isSymLink())
+            return;
+        throw;
+    }
 }

@@ -31,7 +31,8 @@ std::optional<QByteArrayView> findEmbeddedResource(const QString &name, const QS
 // first moved to its start. Raises platform::Error for damaged or truncated data.
 void decompressStream(QIODevice &Source, QIODevice &Dest);
 
-// Writes the inflated resource into FileName, under a temporary name renamed into place, and
-// makes it private to the user. A FileName that cannot be deleted is left untouched. Raises
+// Writes the inflated resource into FileName, mode 0600: a new file in the same folder takes
+// the old one's place in one step (a symbolic link there is replaced, its target never
+// written). A FileName that exists but cannot be replaced is left untouched. Raises
 // platform::Error for a missing resource, damaged data or a file that cannot be written.
 void extractResFile(const QString &ResName, const QString &ResType, const QString &FileName);

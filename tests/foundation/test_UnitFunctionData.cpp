@@ -97,6 +97,17 @@ TEST_F(ExtractResFile, writes_the_inflated_resource_private_to_the_user)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList { u"out.bin"_s });
 }
 
+TEST_F(ExtractResFile, a_link_in_place_of_the_data_file_is_replaced_and_its_target_untouched)
+{
+    const QString target = path(u"elsewhere.bin"_s);
+    writeFile(target, "not ours");
+    ASSERT_TRUE(QFile::link(target, path(u"py.fdb"_s)));
+    extractResFile(u"good"_s, u"exefile"_s, path(u"py.fdb"_s));
+    EXPECT_FALSE(QFileInfo(path(u"py.fdb"_s)).isSymLink());
+    EXPECT_EQ(readFileBytes(path(u"py.fdb"_s)), sampleData());
+    EXPECT_EQ(readFileBytes(target), QByteArray("not ours"));
+}
+
 TEST_F(ExtractResFile, failures_raise_and_leave_no_file)
 {
     struct Case

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -114,6 +115,43 @@ TEST_F(PrivateFolderTest, refuses_a_folder_of_another_user)
     ASSERT_TRUE(QDir().mkdir(path(u"theirs"_s)));
     ASSERT_EQ(::chown(QFile::encodeName(path(u"theirs"_s)).constData(), 65534, 65534), 0);
     EXPECT_THROW(platform::ensurePrivateFolder(path(u"theirs/"_s)), platform::Error);
+}
+
+TEST_F(PrivateFolderTest, an_existing_folder_open_to_others_is_tightened_to_0700)
+{
+    const QString folder = path(u"tevlon"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    platform::ensurePrivateFolder(folder + u'/');
+    EXPECT_EQ(modeOf(folder), 0700u);
+}
+
+// A data file replaced by a link to a file elsewhere: the link is never followed.
+TEST_F(PrivateFolderTest, a_link_in_place_of_a_file_is_replaced_and_its_target_untouched)
+{
+    const QString target = path(u"elsewhere.txt"_s);
+    const QString file = path(u"historyLog.ini"_s);
+    QFile elsewhere(target);
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    elsewhere.write("not ours");
+    elsewhere.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(target, file));
+
+    EXPECT_FALSE(platform::makeFilePrivate(file));
+    EXPECT_EQ(modeOf(target), 0644u);
+
+    platform::replaceFile(file, "[S]\nk=v\n");
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(modeOf(file), 0600u);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("[S]\nk=v\n"));
+    ASSERT_TRUE(elsewhere.open(QIODevice::ReadOnly));
+    EXPECT_EQ(elsewhere.readAll(), QByteArray("not ours"));
+    EXPECT_EQ(modeOf(target), 0644u);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file is left";
 }
 
 TEST_F(PrivateFolderTest, private_file_has_mode_0600)
