@@ -19,6 +19,7 @@ namespace platform {
 namespace {
 
 const auto keyFileName = u"protection.key"_s;
+constexpr mode_t privateKeyMode = S_IRUSR | S_IWUSR;
 
 bool sodiumReady()
 {
@@ -92,32 +93,65 @@ bool writeExactly(int fd, const unsigned char *data, std::size_t size)
 
 enum class KeyState { Loaded, Missing, Refused };
 
-// Reads the key; a link, a file of someone else or of the wrong size is refused.
-KeyState loadKey(const QString &path, Key &key)
+struct KeyRead
 {
-    const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT ? KeyState::Missing : KeyState::Refused;
+    KeyState state = KeyState::Missing;
+    QString problem; // why a refused key file is refused
+};
+
+// Reads the key. A link, a file of someone else, one that others may read or write, and
+// one of the wrong size (a partly written key) are refused with the reason.
+KeyRead loadKey(const QString &path, Key &key)
+{
+    const auto refused = [&](const QString &why) {
+        return KeyRead { KeyState::Refused,
+            u"数据保护密钥文件 "_s + path + u" 已被拒绝使用："_s + why };
+    };
+    // O_NONBLOCK: opening a FIFO planted in its place must not hang.
+    const Fd fd(::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return {};
+        if (errno == ELOOP)
+            return refused(u"它是一个符号链接。请删除它，再重新输入代理密码。"_s);
+        return refused(QString::fromLocal8Bit(::strerror(errno)));
+    }
     struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || st.st_size != off_t(Key::size()))
-        return KeyState::Refused;
-    return readExactly(fd.get(), key.data(), key.size()) ? KeyState::Loaded : KeyState::Refused;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return refused(u"它不是普通文件。请删除它，再重新输入代理密码。"_s);
+    if (st.st_uid != ::geteuid())
+        return refused(u"它属于其他用户。请删除它，再重新输入代理密码。"_s);
+    if ((st.st_mode & 07777) != privateKeyMode)
+        return refused(u"它的权限是 %1，只能是 0600（仅本人可读写）。请执行 chmod 600 %2 ，"
+                       u"或删除它再重新输入代理密码。"_s.arg(
+                           QString::number(st.st_mode & 07777, 8).rightJustified(4, u'0'), path));
+    if (st.st_size != off_t(Key::size()) || !readExactly(fd.get(), key.data(), key.size()))
+        return refused(u"它的长度不对，已损坏。请删除它，再重新输入代理密码。"_s);
+    return { KeyState::Loaded, {} };
 }
 
-// Creates a new random key; false when a key file appeared meanwhile or cannot be written.
-bool createKey(const QString &path)
+// Puts a new random key at `path`, or leaves the key another process put there first. The
+// key is written to a temporary file in the same folder, synced, then linked into place:
+// link(2) never replaces a file, and the key file is never seen partly written.
+void createKey(const QString &folder, const QString &path)
 {
-    const Fd fd(::open(QFile::encodeName(path).constData(),
-        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
-        return false;
+        return;
     Key key;
     ::randombytes_buf(key.data(), key.size());
-    const bool written = writeExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0;
-    if (!written)
-        ::unlink(QFile::encodeName(path).constData());
-    return written;
+    const bool written = ::fchmod(fd.get(), privateKeyMode) == 0
+        && writeExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0;
+    // EEXIST: another process won; its key is the one loaded.
+    if (written && ::link(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
+        const Fd dir(
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() >= 0)
+            ::fsync(dir.get());
+    }
+    ::unlink(temporary.constData());
 }
 
 } // namespace
@@ -137,19 +171,20 @@ QString DataProtection::defaultKeyFolder()
 QByteArray DataProtection::protect(QByteArrayView plain) const
 {
     const QString keyPath = m_keyFolder + u'/' + keyFileName;
-    const auto fail = [&] { return Error(u"无法使用数据保护密钥 "_s + keyPath); };
     if (!sodiumReady())
-        throw fail();
+        throw Error(u"无法使用数据保护密钥 "_s + keyPath);
     ensurePrivateFolder(m_keyFolder);
 
     Key key;
-    KeyState state = loadKey(keyPath, key);
-    if (state == KeyState::Missing) {
-        createKey(keyPath);
-        state = loadKey(keyPath, key);
+    KeyRead read = loadKey(keyPath, key);
+    if (read.state == KeyState::Missing) {
+        createKey(m_keyFolder, keyPath);
+        read = loadKey(keyPath, key);
     }
-    if (state != KeyState::Loaded)
-        throw fail();
+    if (read.state == KeyState::Missing)
+        throw Error(u"无法创建数据保护密钥 "_s + keyPath);
+    if (read.state == KeyState::Refused)
+        throw Error(read.problem);
 
     QByteArray sealed(
         qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(),
@@ -162,13 +197,22 @@ QByteArray DataProtection::protect(QByteArrayView plain) const
     return sealed;
 }
 
+std::optional<QString> DataProtection::keyProblem() const
+{
+    Key key;
+    const KeyRead read = loadKey(m_keyFolder + u'/' + keyFileName, key);
+    if (read.state != KeyState::Refused)
+        return std::nullopt;
+    return read.problem;
+}
+
 std::optional<QByteArray> DataProtection::unprotect(QByteArrayView sealed) const
 {
     constexpr auto overhead = qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
     if (sealed.size() < overhead || !sodiumReady())
         return std::nullopt;
     Key key;
-    if (loadKey(m_keyFolder + u'/' + keyFileName, key) != KeyState::Loaded)
+    if (loadKey(m_keyFolder + u'/' + keyFileName, key).state != KeyState::Loaded)
         return std::nullopt;
 
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.data());

@@ -101,6 +101,9 @@ void TFormMain::initHistory()
     text_train_sp->setText(in.spTrain);
     Text_sp_StartTime->setText(in.spStartTime);
     date_range->setCurrentIndex(in.spRange);
+    // A refused key leaves the stored password unread (and kept); the user must act.
+    if (const std::optional<QString> problem = m_protection->keyProblem())
+        m_setup.services.messageBoxes->error(this, *problem);
 }
 
 // Writes the history file; false when that failed, and the window then stays open

@@ -3,10 +3,14 @@
 #include "platform/Error.h"
 #include "tests/support/Printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -74,33 +78,91 @@ TEST_F(DataProtectionTest, missing_or_other_key_does_not_open)
     EXPECT_EQ(other.unprotect(sealed), std::nullopt);
 }
 
-TEST_F(DataProtectionTest, refuses_a_key_file_that_is_a_link_or_of_the_wrong_size)
+TEST_F(DataProtectionTest, refuses_a_key_file_that_is_not_the_users_alone_and_says_why)
 {
-    const QByteArray sealed = DataProtection(keyFolder()).protect("password");
     const QString realKey = m_dir.filePath(u"real.key"_s);
-    ASSERT_TRUE(QFile::rename(keyFile(), realKey));
+    const auto setKeyFile = [&](const QByteArray &bytes) {
+        QFile::remove(keyFile());
+        QFile file(keyFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(keyFile()).constData(), 0600), 0);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> spoil;
+        QString reason; // a part of the message
+        bool needsRoot;
+    };
+    const std::vector<Case> cases = {
+        { "partly written", [&] { setKeyFile(QByteArray(10, 'k')); }, u"已损坏"_s, false },
+        { "one byte short", [&] { setKeyFile(QByteArray(31, 'k')); }, u"已损坏"_s, false },
+        { "mode 0644",
+            [&] { ASSERT_EQ(::chmod(QFile::encodeName(keyFile()).constData(), 0644), 0); },
+            u"0644"_s, false },
+        { "mode 0400",
+            [&] { ASSERT_EQ(::chmod(QFile::encodeName(keyFile()).constData(), 0400), 0); },
+            u"0400"_s, false },
+        { "another user's",
+            [&] { ASSERT_EQ(::chown(QFile::encodeName(keyFile()).constData(), 65534, 65534), 0); },
+            u"其他用户"_s, true },
+        { "a link",
+            [&] {
+                ASSERT_TRUE(QFile::rename(keyFile(), realKey));
+                ASSERT_TRUE(QFile::link(realKey, keyFile()));
+            },
+            u"符号链接"_s, false },
+    };
+    for (const Case &c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: needs root to give the key to another user\n", c.what);
+            continue;
+        }
+        QFile::remove(keyFile());
+        QFile::remove(realKey);
+        const QByteArray sealed = DataProtection(keyFolder()).protect("password");
+        c.spoil();
+        const QByteArray spoiled = [&] {
+            QFile file(keyFile());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
 
-    ASSERT_TRUE(QFile::link(realKey, keyFile()));
-    EXPECT_EQ(DataProtection(keyFolder()).unprotect(sealed), std::nullopt);
-    EXPECT_THROW(DataProtection(keyFolder()).protect("x"), platform::Error);
-    ASSERT_TRUE(QFile::remove(keyFile()));
-
-    QFile shortKey(keyFile());
-    ASSERT_TRUE(shortKey.open(QIODevice::WriteOnly));
-    shortKey.write(QByteArray(31, 'k'));
-    shortKey.close();
-    EXPECT_EQ(DataProtection(keyFolder()).unprotect(sealed), std::nullopt);
-    EXPECT_THROW(DataProtection(keyFolder()).protect("x"), platform::Error);
+        const DataProtection protection(keyFolder());
+        EXPECT_EQ(protection.unprotect(sealed), std::nullopt) << c.what;
+        const std::optional<QString> problem = protection.keyProblem();
+        ASSERT_TRUE(problem.has_value()) << c.what;
+        EXPECT_TRUE(problem->contains(keyFile()) && problem->contains(c.reason))
+            << c.what << ": " << problem->toStdString();
+        try {
+            protection.protect("x");
+            ADD_FAILURE() << c.what << ": sealed with a refused key";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), *problem) << c.what;
+        }
+        QFile file(keyFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(file.readAll(), spoiled) << c.what << ": the refused file stays as it was";
+    }
 }
 
-TEST_F(DataProtectionTest, refuses_a_key_file_of_another_user)
+TEST_F(DataProtectionTest, first_uses_at_once_agree_on_one_key_and_leave_no_temporary_file)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to give the key to another user";
-    const QByteArray sealed = DataProtection(keyFolder()).protect("password");
-    ASSERT_EQ(::chown(QFile::encodeName(keyFile()).constData(), 65534, 65534), 0);
-    EXPECT_EQ(DataProtection(keyFolder()).unprotect(sealed), std::nullopt);
-    EXPECT_THROW(DataProtection(keyFolder()).protect("x"), platform::Error);
+    EXPECT_EQ(DataProtection(keyFolder()).keyProblem(), std::nullopt) << "no key is no problem";
+    std::vector<QByteArray> sealed(8);
+    std::vector<std::thread> threads;
+    for (QByteArray &out : sealed)
+        threads.emplace_back(
+            [&out, folder = keyFolder()] { out = DataProtection(folder).protect("password"); });
+    for (std::thread &t : threads)
+        t.join();
+    const DataProtection protection(keyFolder());
+    for (const QByteArray &s : sealed)
+        EXPECT_EQ(protection.unprotect(s), QByteArray("password"));
+    EXPECT_EQ(QDir(keyFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList { u"protection.key"_s });
+    EXPECT_EQ(modeOf(keyFile()), 0600u);
 }
 
 } // namespace
