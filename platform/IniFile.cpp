@@ -1,12 +1,11 @@
 #include "platform/IniFile.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,26 +14,6 @@ namespace platform {
 namespace {
 
 constexpr qsizetype maxValueLength = 2047;
-
-// The file's lines as raw bytes (without "\n"; a CRLF line keeps its "\r"), so that a
-// write can keep every line it does not change byte for byte.
-struct IniLines
-{
-    QList<QByteArray> lines;
-    bool endsWithNewline = false;
-};
-
-IniLines splitLines(const QByteArray &bytes)
-{
-    IniLines result;
-    if (bytes.isEmpty())
-        return result;
-    result.lines = bytes.split('\n');
-    result.endsWithNewline = bytes.endsWith('\n');
-    if (result.endsWithNewline)
-        result.lines.removeLast();
-    return result;
-}
 
 std::optional<QByteArray> readFile(const QString &fileName)
 {
@@ -61,17 +40,42 @@ struct ParsedLine
     QString value;
 };
 
+// Only blanks and tabs: other white space, such as the ideographic space, is part of a value.
+QStringView trimBlanks(QStringView s)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (!s.isEmpty() && blank(s.front()))
+        s = s.sliced(1);
+    while (!s.isEmpty() && blank(s.back()))
+        s.chop(1);
+    return s;
+}
+
 ParsedLine parseLine(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = trimBlanks(text);
     if (t.startsWith(u'[')) {
         const qsizetype end = t.lastIndexOf(u']');
-        return { ParsedLine::Kind::Section, t.mid(1, end < 0 ? -1 : end - 1).trimmed(), {} };
+        const QStringView name = end < 0 ? t.sliced(1) : t.sliced(1, end - 1);
+        return { ParsedLine::Kind::Section, trimBlanks(name).toString(), {} };
     }
     const qsizetype eq = t.indexOf(u'=');
     if (eq < 0)
         return {};
-    return { ParsedLine::Kind::Key, t.left(eq).trimmed(), t.mid(eq + 1).trimmed() };
+    return { ParsedLine::Kind::Key, trimBlanks(t.first(eq)).toString(),
+        trimBlanks(t.sliced(eq + 1)).toString() };
+}
+
+// At most maxValueLength characters, never ending between the halves of a surrogate pair.
+QString cutValue(const QString &value)
+{
+    if (value.size() <= maxValueLength)
+        return value;
+    const qsizetype length = value.at(maxValueLength - 1).isHighSurrogate()
+            && value.at(maxValueLength).isLowSurrogate()
+        ? maxValueLength - 1
+        : maxValueLength;
+    return value.left(length);
 }
 
 // Where a key stands: only the first section of that name is searched, and its first
@@ -89,11 +93,11 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-KeyLocation locate(const IniLines &ini, const QString &section, const QString &key)
+KeyLocation locate(const QList<QByteArray> &lines, const QString &section, const QString &key)
 {
     KeyLocation loc;
-    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const QString text = lineText(ini.lines[i], i == 0);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString text = lineText(lines[i], i == 0);
         ParsedLine parsed = parseLine(text);
         if (parsed.kind == ParsedLine::Kind::Section) {
             if (loc.sectionLine >= 0)
@@ -104,7 +108,7 @@ KeyLocation locate(const IniLines &ini, const QString &section, const QString &k
         }
         if (loc.sectionLine < 0)
             continue;
-        if (!text.trimmed().isEmpty())
+        if (!trimBlanks(text).isEmpty())
             loc.lastSectionLine = i;
         if (parsed.kind == ParsedLine::Kind::Key && loc.keyLine < 0 && sameName(parsed.name, key)) {
             loc.keyLine = i;
@@ -155,46 +159,35 @@ std::optional<int> parseInteger(QStringView text)
     return int(value);
 }
 
-QByteArray joinLines(const IniLines &ini)
-{
-    QByteArray bytes = ini.lines.join('\n');
-    if (ini.endsWithNewline)
-        bytes += '\n';
-    return bytes;
-}
-
 } // namespace
 
-IniFile::IniFile(QString fileName)
-    : m_fileName(std::move(fileName))
-{ }
-
-QString IniFile::readString(
-    const QString &section, const QString &key, const QString &defaultValue) const
+IniDocument::IniDocument(const QByteArray &bytes)
 {
-    const IniLines ini = splitLines(readFile(m_fileName).value_or(QByteArray()));
-    const KeyLocation loc = locate(ini, section, key);
-    if (loc.keyLine < 0)
-        return defaultValue;
-    return stripQuotes(loc.key.value).left(maxValueLength);
+    if (bytes.isEmpty())
+        return;
+    m_lines = bytes.split('\n');
+    m_endsWithNewline = bytes.endsWith('\n');
+    if (m_endsWithNewline)
+        m_lines.removeLast();
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+QString IniDocument::readString(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const KeyLocation loc = locate(m_lines, section, key);
+    if (loc.keyLine < 0)
+        return defaultValue;
+    return cutValue(stripQuotes(loc.key.value));
+}
+
+int IniDocument::readInteger(const QString &section, const QString &key, int defaultValue) const
 {
     return parseInteger(readString(section, key, QString())).value_or(defaultValue);
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const auto fail = [this] { return Error(u"Unable to write to "_s + m_fileName); };
-
-    std::optional<QByteArray> bytes = readFile(m_fileName);
-    // A file that exists but cannot be read is not replaced by one holding a single key.
-    if (!bytes && QFile::exists(m_fileName))
-        throw fail();
-    IniLines ini = splitLines(bytes.value_or(QByteArray()));
-
-    const bool crlf = !ini.lines.isEmpty() && ini.lines.front().endsWith('\r');
+    const bool crlf = !m_lines.isEmpty() && m_lines.front().endsWith('\r');
     const auto makeLine = [crlf](const QString &text) {
         QByteArray line = text.toUtf8();
         if (crlf)
@@ -204,30 +197,75 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     QString cleanValue = value;
     cleanValue.remove(u'\r').remove(u'\n');
 
-    const KeyLocation loc = locate(ini, section, key);
+    const KeyLocation loc = locate(m_lines, section, key);
     if (loc.keyLine >= 0) {
-        ini.lines[loc.keyLine] = makeLine(loc.key.name + u'=' + cleanValue);
+        m_lines[loc.keyLine] = makeLine(loc.key.name + u'=' + cleanValue);
     } else if (loc.sectionLine >= 0) {
-        ini.lines.insert(loc.lastSectionLine + 1, makeLine(key + u'=' + cleanValue));
-        if (loc.lastSectionLine + 1 == ini.lines.size() - 1)
-            ini.endsWithNewline = true;
+        m_lines.insert(loc.lastSectionLine + 1, makeLine(key + u'=' + cleanValue));
+        if (loc.lastSectionLine + 1 == m_lines.size() - 1)
+            m_endsWithNewline = true;
     } else {
-        if (!ini.lines.isEmpty()
-            && !lineText(ini.lines.back(), ini.lines.size() == 1).trimmed().isEmpty())
-            ini.lines.append(makeLine(QString()));
-        ini.lines.append(makeLine(u'[' + section + u']'));
-        ini.lines.append(makeLine(key + u'=' + cleanValue));
-        ini.endsWithNewline = true;
+        if (!m_lines.isEmpty()
+            && !trimBlanks(lineText(m_lines.back(), m_lines.size() == 1)).isEmpty())
+            m_lines.append(makeLine(QString()));
+        m_lines.append(makeLine(u'[' + section + u']'));
+        m_lines.append(makeLine(key + u'=' + cleanValue));
+        m_endsWithNewline = true;
     }
+}
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+void IniDocument::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+QByteArray IniDocument::toBytes() const
+{
+    QByteArray bytes = m_lines.join('\n');
+    if (m_endsWithNewline)
+        bytes += '\n';
+    return bytes;
+}
+
+IniFile::IniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{ }
+
+IniDocument IniFile::load() const
+{
+    return IniDocument(readFile(m_fileName).value_or(QByteArray()));
+}
+
+QString IniFile::readString(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return load().readString(section, key, defaultValue);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    return load().readInteger(section, key, defaultValue);
+}
+
+void IniFile::edit(const std::function<void(IniDocument &)> &change)
+{
+    const auto fail = [this] { return Error(u"Unable to write to "_s + m_fileName); };
+    const std::optional<QByteArray> bytes = readFile(m_fileName);
+    // A file that exists but cannot be read is not replaced by one holding only the changes.
+    if (!bytes && QFile::exists(m_fileName))
         throw fail();
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0)
+    IniDocument document(bytes.value_or(QByteArray()));
+    change(document);
+    try {
+        replaceFile(m_fileName, document.toBytes());
+    } catch (const Error &) {
         throw fail();
-    const QByteArray out = joinLines(ini);
-    if (file.write(out) != out.size() || !file.commit())
-        throw fail();
+    }
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    edit([&](IniDocument &document) { document.writeString(section, key, value); });
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

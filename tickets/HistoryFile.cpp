@@ -8,7 +8,8 @@ const QString sectionProxy = QStringLiteral("PROXY");
 const QString sectionYP = QStringLiteral("YP");
 const QString sectionSP = QStringLiteral("SP");
 
-QString readDateOrToday(const platform::IniFile &ini, const QString &section, const QDate &today)
+QString readDateOrToday(
+    const platform::IniDocument &ini, const QString &section, const QDate &today)
 {
     const std::optional<QDate> date
         = tryReadDate(ini.readString(section, QStringLiteral("startTime"), QString()));
@@ -25,7 +26,8 @@ QString protectPassword(const platform::DataProtection &protection, const QStrin
     return protectedPasswordMark + QString::fromLatin1(sealed.toBase64());
 }
 
-QString unprotectPassword(const platform::DataProtection &protection, const QString &stored)
+std::optional<QString> openPassword(
+    const platform::DataProtection &protection, const QString &stored)
 {
     if (!stored.startsWith(protectedPasswordMark))
         return stored;
@@ -33,14 +35,22 @@ QString unprotectPassword(const platform::DataProtection &protection, const QStr
         = QByteArray::fromBase64Encoding(stored.mid(protectedPasswordMark.size()).toLatin1(),
             QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return {};
+        return std::nullopt;
     const auto plain = protection.unprotect(*decoded);
-    return plain ? QString::fromUtf8(*plain) : QString();
+    if (!plain)
+        return std::nullopt;
+    return QString::fromUtf8(*plain);
+}
+
+QString unprotectPassword(const platform::DataProtection &protection, const QString &stored)
+{
+    return openPassword(protection, stored).value_or(QString());
 }
 
 TInfo_Proxy readProxySettings(
-    const platform::IniFile &ini, const platform::DataProtection &protection)
+    const platform::IniFile &file, const platform::DataProtection &protection)
 {
+    const platform::IniDocument ini = file.load();
     TInfo_Proxy proxy;
     proxy.proxyType = ini.readInteger(sectionProxy, QStringLiteral("proxyType"), 0);
     proxy.proxyAddress = ini.readString(sectionProxy, QStringLiteral("proxyAddress"), QString());
@@ -51,8 +61,9 @@ TInfo_Proxy readProxySettings(
     return proxy;
 }
 
-HistoryInputs readHistoryInputs(const platform::IniFile &ini, const QDate &today)
+HistoryInputs readHistoryInputs(const platform::IniFile &file, const QDate &today)
 {
+    const platform::IniDocument ini = file.load();
     HistoryInputs in;
     in.ypStartStation = ini.readString(sectionYP, QStringLiteral("startStation"), QString());
     in.ypArriveStation = ini.readString(sectionYP, QStringLiteral("arriveStation"), QString());
@@ -66,21 +77,31 @@ HistoryInputs readHistoryInputs(const platform::IniFile &ini, const QDate &today
     return in;
 }
 
-void writeHistory(platform::IniFile &ini, const platform::DataProtection &protection,
+void writeHistory(platform::IniFile &file, const platform::DataProtection &protection,
     const TInfo_Proxy &proxy, const HistoryInputs &in)
 {
-    ini.writeInteger(sectionProxy, QStringLiteral("proxyType"), proxy.proxyType);
-    ini.writeString(sectionProxy, QStringLiteral("proxyAddress"), proxy.proxyAddress);
-    ini.writeString(sectionProxy, QStringLiteral("proxyPost"), proxy.proxyPost);
-    ini.writeString(sectionProxy, QStringLiteral("proxyUser"), proxy.proxyUser);
-    ini.writeString(sectionProxy, QStringLiteral("proxyPassword"),
-        protectPassword(protection, proxy.proxyPassword));
-    ini.writeString(sectionYP, QStringLiteral("startStation"), in.ypStartStation);
-    ini.writeString(sectionYP, QStringLiteral("arriveStation"), in.ypArriveStation);
-    ini.writeString(sectionYP, QStringLiteral("startTime"), in.ypStartTime);
-    ini.writeString(sectionSP, QStringLiteral("startStation"), in.spStartStation);
-    ini.writeString(sectionSP, QStringLiteral("arriveStation"), in.spArriveStation);
-    ini.writeString(sectionSP, QStringLiteral("train"), in.spTrain);
-    ini.writeString(sectionSP, QStringLiteral("startTime"), in.spStartTime);
-    ini.writeInteger(sectionSP, QStringLiteral("range"), in.spRange);
+    file.edit([&](platform::IniDocument &ini) {
+        // A stored password that cannot be opened now (its key is gone or refused) read as
+        // empty. Unless the user has given another password since, its line stays as it is,
+        // so that it opens again once the key is back.
+        const QString stored = ini.readString(sectionProxy, QStringLiteral("proxyPassword"), {});
+        const bool keepStored
+            = proxy.proxyPassword.isEmpty() && !openPassword(protection, stored).has_value();
+
+        ini.writeInteger(sectionProxy, QStringLiteral("proxyType"), proxy.proxyType);
+        ini.writeString(sectionProxy, QStringLiteral("proxyAddress"), proxy.proxyAddress);
+        ini.writeString(sectionProxy, QStringLiteral("proxyPost"), proxy.proxyPost);
+        ini.writeString(sectionProxy, QStringLiteral("proxyUser"), proxy.proxyUser);
+        if (!keepStored)
+            ini.writeString(sectionProxy, QStringLiteral("proxyPassword"),
+                protectPassword(protection, proxy.proxyPassword));
+        ini.writeString(sectionYP, QStringLiteral("startStation"), in.ypStartStation);
+        ini.writeString(sectionYP, QStringLiteral("arriveStation"), in.ypArriveStation);
+        ini.writeString(sectionYP, QStringLiteral("startTime"), in.ypStartTime);
+        ini.writeString(sectionSP, QStringLiteral("startStation"), in.spStartStation);
+        ini.writeString(sectionSP, QStringLiteral("arriveStation"), in.spArriveStation);
+        ini.writeString(sectionSP, QStringLiteral("train"), in.spTrain);
+        ini.writeString(sectionSP, QStringLiteral("startTime"), in.spStartTime);
+        ini.writeInteger(sectionSP, QStringLiteral("range"), in.spRange);
+    });
 }

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // The inputs of the two tabs as they are stored.
 struct HistoryInputs
@@ -38,13 +39,19 @@ TInfo_Proxy readProxySettings(
 // gives today. A range outside 0..19 selects the first entry.
 HistoryInputs readHistoryInputs(const platform::IniFile &ini, const QDate &today);
 
-// Writes the thirteen keys in their order; raises platform::Error when a key cannot be
-// written (the keys before it stay written).
+// Writes the thirteen keys in their order in one step: the file is read once, every key
+// changed and the file replaced once. A stored password that cannot be opened is kept as
+// it stands unless `proxy` carries a password. Raises platform::Error when the file cannot
+// be written or the password cannot be protected; the file then stays as it was.
 void writeHistory(platform::IniFile &ini, const platform::DataProtection &protection,
     const TInfo_Proxy &proxy, const HistoryInputs &inputs);
 
 // The stored form of a password: the mark followed by the protected bytes in Base64.
 // The empty password is stored empty.
 QString protectPassword(const platform::DataProtection &protection, const QString &password);
-// A marked value that cannot be opened gives the empty text; an unmarked one is returned as is.
+// The password a stored value holds; nullopt for a marked value that cannot be opened
+// (damaged, or its key is missing or refused). An unmarked value is returned as is.
+std::optional<QString> openPassword(
+    const platform::DataProtection &protection, const QString &stored);
+// As openPassword, with the empty text for a value that cannot be opened.
 QString unprotectPassword(const platform::DataProtection &protection, const QString &stored);

@@ -49,6 +49,9 @@ TEST_F(IniFileTest, reads_values_as_the_windows_profile_functions_do)
         QString expected;
     };
     const QString longValue(3000, u'x');
+    // U+1F684 (high-speed train) takes two UTF-16 code units.
+    const QString pairAtLimit = QString(2046, u'x') + u"\U0001F684yz"_s;
+    const QString pairBeforeLimit = QString(2045, u'x') + u"\U0001F684yz"_s;
     const std::vector<Case> cases = {
         { "section and key ignore case", "[proxy]\nPROXYTYPE=1\n", u"PROXY"_s, u"proxyType"_s,
             u"1"_s },
@@ -68,6 +71,13 @@ TEST_F(IniFileTest, reads_values_as_the_windows_profile_functions_do)
         { "UTF-8 text", "[YP]\nstartStation=北京西\n", u"YP"_s, u"startStation"_s, u"北京西"_s },
         { "long value cut", "[S]\nk=" + longValue.toUtf8() + "\n", u"S"_s, u"k"_s,
             longValue.left(2047) },
+        { "cut before a surrogate pair it would split", "[S]\nk=" + pairAtLimit.toUtf8() + "\n",
+            u"S"_s, u"k"_s, pairAtLimit.left(2046) },
+        { "pair that ends at the limit kept", "[S]\nk=" + pairBeforeLimit.toUtf8() + "\n", u"S"_s,
+            u"k"_s, pairBeforeLimit.left(2047) },
+        { "ideographic spaces around a value kept", "[S]\nk=\u3000值\u3000 \n", u"S"_s, u"k"_s,
+            u"\u3000值\u3000"_s },
+        { "only blanks and tabs trimmed", "[S]\n\vk\f=1\n", u"S"_s, u"k"_s, u"default"_s },
     };
     for (const Case &c : cases) {
         setContent(c.file);
