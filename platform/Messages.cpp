@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
+#include <exception>
 #include <mutex>
 #include <unordered_map>
 
@@ -70,8 +71,17 @@ void MessagePort::customEvent(QEvent *event)
         return QObject::customEvent(event);
     // A copy, so that a handler that ends its window does not run on a destroyed function.
     const Handler handler = m_handler;
-    if (handler)
+    if (!handler)
+        return;
+    // The last line of defence: an exception must never cross the event loop. A window
+    // wraps its handler with guardedHandler (ErrorGuard.h), which shows the error box.
+    try {
         handler(static_cast<MessageEvent *>(event)->message());
+    } catch (const std::exception &e) {
+        qCritical("A message handler failed: %s", e.what());
+    } catch (...) {
+        qCritical("A message handler failed");
+    }
 }
 
 bool postMessage(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam)

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QObject>
-
 #include <functional>
 
 namespace platform {
@@ -21,7 +20,9 @@ struct WindowMessage
 // Receives the numbered messages posted to one window. Create it as a child of the
 // window; it registers a handle on creation and unregisters when destroyed, so a
 // message posted afterwards is dropped without harm. Messages are delivered on the
-// GUI thread, in posting order.
+// GUI thread, in posting order. An exception that escapes the handler is logged and
+// goes no further; a window gives a handler wrapped by guardedHandler (ErrorGuard.h), so
+// that the user sees it in the error box.
 class MessagePort final : public QObject
 {
     Q_OBJECT

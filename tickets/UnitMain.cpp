@@ -33,8 +33,9 @@ TFormMain::TFormMain(MainWindowSetup setup, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_setup(std::move(setup))
 {
-    m_port = new platform::MessagePort(
-        this, [this](const platform::WindowMessage &m) { onMessage(m); });
+    m_port = new platform::MessagePort(this,
+        platform::guardedHandler(m_setup.services.messageBoxes, this,
+            [this](const platform::WindowMessage &m) { onMessage(m); }));
     m_protection = std::make_unique<platform::DataProtection>(m_setup.protectionKeyFolder.isEmpty()
             ? platform::DataProtection::defaultKeyFolder()
             : m_setup.protectionKeyFolder);

@@ -3,6 +3,7 @@
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
 
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -31,6 +32,28 @@ TEST(RunGuarded, shows_the_error_of_a_failed_handler_and_reports_failure)
         EXPECT_EQ(platform::runGuarded(boxes, nullptr, c.handler), c.shown.isEmpty());
         EXPECT_EQ(boxes.shown, c.shown);
     }
+}
+
+TEST(GuardedHandler, a_failing_message_handler_shows_the_error_box_and_the_loop_goes_on)
+{
+    const auto boxes = std::make_shared<RecordingMessageBoxes>();
+    QList<quint32> handled;
+    const auto handler = [&](const platform::WindowMessage &m) {
+        handled.append(m.msg);
+        if (m.msg == 2025)
+            throw platform::Error(u"无法读取新版本的升级信息"_s);
+    };
+    platform::MessagePort guarded(nullptr, platform::guardedHandler(boxes, nullptr, handler));
+    platform::MessagePort bare(nullptr, handler);
+    for (const platform::MessagePort *port : { &guarded, &bare }) {
+        ASSERT_TRUE(platform::postMessage(port->handle(), 2025));
+        ASSERT_TRUE(platform::postMessage(port->handle(), 2026));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 4; }));
+    EXPECT_EQ(handled, (QList<quint32> { 2025, 2026, 2025, 2026 }));
+    EXPECT_EQ(boxes->shown,
+        (QList<MessageBoxEntry> { { MessageBoxKind::Error, u"无法读取新版本的升级信息"_s } }))
+        << "the bare port only logs";
 }
 
 } // namespace
