@@ -35,9 +35,11 @@ QIcon calendarIcon()
 
 } // namespace
 
-DateEdit::DateEdit(QWidget *parent)
+DateEdit::DateEdit(std::shared_ptr<const Clock> clock, QWidget *parent)
     : QLineEdit(parent)
+    , m_clock(std::move(clock))
 {
+    Q_ASSERT(m_clock);
     setClearButtonEnabled(true);
     QAction *action = addAction(calendarIcon(), QLineEdit::TrailingPosition);
     action->setObjectName(u"calendarAction"_s);
@@ -77,7 +79,7 @@ void DateEdit::showCalendar()
 {
     QCalendarWidget *cal = calendar();
     const QDate typed = QDate::fromString(text().trimmed(), u"yyyy-M-d"_s);
-    const QDate shown = typed.isValid() ? typed : QDate::currentDate();
+    const QDate shown = typed.isValid() ? typed : m_clock->now().date();
     cal->setSelectedDate(shown);
     cal->setCurrentPage(shown.year(), shown.month());
 

@@ -63,9 +63,10 @@ QToolButton *newToolButton(const QString &objectName, const QString &text, QWidg
     return button;
 }
 
-platform::DateEdit *newDateBox(const QString &objectName, QWidget *parent)
+platform::DateEdit *newDateBox(
+    const QString &objectName, std::shared_ptr<const platform::Clock> clock, QWidget *parent)
 {
-    auto *box = new platform::DateEdit(parent);
+    auto *box = new platform::DateEdit(std::move(clock), parent);
     box->setObjectName(objectName);
     box->setFixedSize(160, stationBoxHeight);
     return box;
@@ -161,7 +162,8 @@ QWidget *TFormMain::buildTabYP()
     tab->setObjectName(QStringLiteral("LayoutYP"));
     Text_yp_StartStation = newStationBox(tab, QStringLiteral("Text_yp_StartStation"));
     Text_yp_ArriveStation = newStationBox(tab, QStringLiteral("Text_yp_ArriveStation"));
-    Text_yp_StartTime = newDateBox(QStringLiteral("Text_yp_StartTime"), tab);
+    Text_yp_StartTime
+        = newDateBox(QStringLiteral("Text_yp_StartTime"), m_setup.services.clock, tab);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
@@ -189,7 +191,8 @@ QWidget *TFormMain::buildTabSP()
     text_train_sp->setObjectName(QStringLiteral("text_train_sp"));
     text_train_sp->setClearButtonEnabled(true);
     text_train_sp->setFixedSize(100, stationBoxHeight);
-    Text_sp_StartTime = newDateBox(QStringLiteral("Text_sp_StartTime"), tab);
+    Text_sp_StartTime
+        = newDateBox(QStringLiteral("Text_sp_StartTime"), m_setup.services.clock, tab);
     date_range = new QComboBox(tab);
     date_range->setObjectName(QStringLiteral("date_range"));
     for (int days = 1; days <= dateRangeEntries; ++days)

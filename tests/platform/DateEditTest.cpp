@@ -1,5 +1,6 @@
 #include "platform/DateEdit.h"
 
+#include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
 
 #include <QAction>
@@ -38,7 +39,9 @@ protected:
         return calendar->findChild<QTableView *>();
     }
 
-    platform::DateEdit m_edit;
+    // Today is 2011-08-19.
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    platform::DateEdit m_edit { m_clock };
 };
 
 TEST_F(DateEditTest, clicking_a_day_writes_it_and_closes_the_calendar)
@@ -69,17 +72,18 @@ TEST_F(DateEditTest, clicking_a_day_writes_it_and_closes_the_calendar)
     EXPECT_EQ(picked.at(0).at(0).toDate(), QDate(2011, 8, 25));
 }
 
-TEST_F(DateEditTest, keyboard_picks_a_day_and_a_box_without_a_date_opens_on_today)
+TEST_F(DateEditTest, keyboard_picks_a_day_and_a_box_without_a_date_opens_on_the_clocks_today)
 {
+    m_clock->setNow(QDateTime(QDate(2012, 2, 28), QTime(23, 59)));
     m_edit.setText(u"not a date"_s);
     QTableView *view = openCalendar();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(m_edit.calendar()->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(m_edit.calendar()->selectedDate(), QDate(2012, 2, 28));
     EXPECT_EQ(m_edit.calendar()->firstDayOfWeek(), Qt::Sunday);
 
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(m_edit.text(), QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(m_edit.text(), u"2012-02-29"_s);
     EXPECT_FALSE(m_edit.calendar()->isVisible());
 }
 
