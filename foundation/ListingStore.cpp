@@ -1,5 +1,7 @@
 #include "foundation/ListingStore.h"
 
+#include "foundation/UnitFunction.h"
+
 #include <algorithm>
 
 ListingStore::Outcome ListingStore::accept(
@@ -55,8 +57,10 @@ std::optional<QString> ListingStore::markViewed(const QString &id)
 std::size_t ListingStore::removeViewed()
 {
     const std::lock_guard guard(m_mutex);
-    return std::erase_if(
+    const std::size_t n = std::erase_if(
         m_listings, [](const TInfo_SP &listing) { return listing.isNew.isEmpty(); });
+    noteListFreed(n);
+    return n;
 }
 
 std::size_t ListingStore::removeAll()
@@ -64,12 +68,14 @@ std::size_t ListingStore::removeAll()
     const std::lock_guard guard(m_mutex);
     const std::size_t n = m_listings.size();
     m_listings.clear();
+    noteListFreed(n);
     return n;
 }
 
 void ListingStore::discardAll()
 {
     const std::lock_guard guard(m_mutex);
+    noteListFreed(m_listings.size());
     m_listings.clear();
     m_seenUrls.clear();
 }

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <malloc.h>
 #include <string_view>
@@ -506,9 +507,22 @@ int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
 
 // ---- small routines -------------------------------------------------------------------
 
+namespace {
+
+std::atomic<bool> trimPending { false };
+
+} // namespace
+
+void noteListFreed(std::size_t records)
+{
+    if (records >= largeListRecords)
+        trimPending.store(true);
+}
+
 void trimWorkingSet()
 {
-    malloc_trim(0);
+    if (trimPending.exchange(false))
+        malloc_trim(0);
 }
 
 void playSound(platform::Sound &sound, const QString &fileName)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringView>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -163,7 +164,13 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 // Empties every cell, keeping the row and column counts, and scrolls up by one row
 // (never past the top).
 void clearGrid(QTableWidget *grid);
-// Hands freed heap memory back to the system.
+// Lists of at least this many records count as large when they are freed.
+inline constexpr std::size_t largeListRecords = 1000;
+// Notes that `records` records were just freed; a large number makes the next
+// trimWorkingSet hand the freed heap memory back. Thread-safe.
+void noteListFreed(std::size_t records);
+// Hands freed heap memory back to the system once after each large list was freed, and
+// otherwise does nothing, so that a timer may call it as often as it likes.
 void trimWorkingSet();
 // Starts the sound file; a missing or unplayable file is silent.
 void playSound(platform::Sound &sound, const QString &fileName);
