@@ -82,6 +82,14 @@ Route trickle(std::string body, std::size_t pieceBytes, std::chrono::millisecond
     return r;
 }
 
+Route generated(std::function<std::string()> makeBody, std::string contentType)
+{
+    Route r;
+    r.makeBody = std::move(makeBody);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
 std::string RecordedRequest::header(const std::string &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -218,8 +226,10 @@ void FixtureServer::handle(const httplib::Request &req, httplib::Response &res)
         res.set_content("<html><body>404 Not Found</body></html>", htmlUtf8);
         return;
     }
-    const Route route = *found; // the table may change once the lock is gone
+    Route route = *found; // the table may change once the lock is gone
     lock.unlock();
+    if (route.makeBody)
+        route.body = route.makeBody();
     serveRoute(route, res);
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,12 +44,16 @@ struct Route
     Mode mode = Mode::Whole;
     std::size_t pieceBytes = 0;
     std::chrono::milliseconds pause { 0 };
+    // When set, makes the body afresh for every request, in place of `body`; called on the
+    // server's threads, one call per request.
+    std::function<std::string()> makeBody;
 };
 
 Route page(std::string body, std::string contentType = htmlUtf8, int status = 200);
 Route redirect(std::string location, int status = 302);
 Route stall(std::string body, std::size_t bytesBeforeStall);
 Route trickle(std::string body, std::size_t pieceBytes, std::chrono::milliseconds pause);
+Route generated(std::function<std::string()> makeBody, std::string contentType = htmlUtf8);
 
 struct RecordedRequest
 {

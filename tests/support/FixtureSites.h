@@ -24,6 +24,8 @@ Sites fixtureSites(const QString &baseUrl);
 void registerPortalSite(RouteTable &routes);
 void registerMakerSite(RouteTable &routes);
 void registerMirrorSites(RouteTable &routes);
+// The result pages of the two listing sites for the sample search (FixtureListings.h).
+void registerListingSites(RouteTable &routes);
 
 void registerAllSites(RouteTable &routes);
 
