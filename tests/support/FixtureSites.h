@@ -24,6 +24,8 @@ Sites fixtureSites(const QString &baseUrl);
 void registerPortalSite(RouteTable &routes);
 void registerMakerSite(RouteTable &routes);
 void registerMirrorSites(RouteTable &routes);
+// The two timetable pages of the railway-ticket site (FixtureTimetable.cpp).
+void registerTimetableSite(RouteTable &routes);
 
 void registerAllSites(RouteTable &routes);
 
