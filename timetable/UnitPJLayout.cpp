@@ -226,7 +226,7 @@ QWidget *TFormSKB::buildTabZZ()
             QStringLiteral("发时"), QStringLiteral("到达站"), QStringLiteral("到时"),
             QStringLiteral("里程"), QStringLiteral("运行时间"), QStringLiteral("硬座价"),
             QStringLiteral("软座价"), QStringLiteral("硬卧上/中/下"), QStringLiteral("软卧上/下") },
-        { 40, 58, 112, 50, 84, 50, 50, 84, 54, 54, 110, 80 }, tab);
+        { 36, 52, 108, 48, 80, 48, 48, 84, 52, 52, 104, 80 }, tab);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
