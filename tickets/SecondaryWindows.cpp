@@ -1,11 +1,14 @@
 #include "tickets/SecondaryWindows.h"
 
 #include "foundation/Define.h"
+#include "timetable/UnitPJ.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -27,9 +30,20 @@ void showPlaceholder(QWidget *owner, const QString &objectName, const QString &w
 
 } // namespace
 
-void showTimetableWindow(QWidget *owner, const platform::Services &, const QString &)
+void showTimetableWindow(QWidget *owner, const platform::Services &services, const QString &train)
 {
-    showPlaceholder(owner, QStringLiteral("FormSKB"), QStringLiteral("时刻表/票价"));
+    const auto window = std::make_unique<TFormSKB>(services, owner);
+    UnitPJ::FormSKB = window.get();
+    if (!train.isEmpty()) {
+        // The query starts before the window shows; its answer arrives once exec() runs.
+        window->trainSKB_CC->setText(train);
+        window->Button1->setChecked(true);
+        window->LayoutCC->show();
+        window->Button2->setChecked(false);
+        window->LayoutZZ->hide();
+        window->startSKB_CC();
+    }
+    window->exec();
 }
 
 void showTelWindow(QWidget *owner, const platform::Services &)

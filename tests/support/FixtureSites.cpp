@@ -75,6 +75,7 @@ void registerAllSites(RouteTable &routes)
     registerMakerSite(routes);
     registerMirrorSites(routes);
     registerListingSites(routes);
+    registerTimetableSite(routes);
 }
 
 } // namespace fixture

@@ -26,6 +26,8 @@ void registerMakerSite(RouteTable &routes);
 void registerMirrorSites(RouteTable &routes);
 // The result pages of the two listing sites for the sample search (FixtureListings.h).
 void registerListingSites(RouteTable &routes);
+// The two timetable pages of the railway-ticket site (FixtureTimetable.cpp).
+void registerTimetableSite(RouteTable &routes);
 
 void registerAllSites(RouteTable &routes);
 

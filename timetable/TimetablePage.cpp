@@ -1,0 +1,74 @@
+#include "timetable/TimetablePage.h"
+
+#include "platform/Cancel.h"
+#include "platform/Worker.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+
+QString encodeTypedText(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out.append(u"%26");
+            break;
+        case u'=':
+            out.append(u"%3D");
+            break;
+        case u'#':
+            out.append(u"%23");
+            break;
+        case u'?':
+            out.append(u"%3F");
+            break;
+        case u'+':
+            out.append(u"%2B");
+            break;
+        case u' ':
+            out.append(u"%20");
+            break;
+        default:
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,
+    std::function<void(QStringView page)> readPage, quint32 finishMessage, quint32 failMessage)
+{
+    platform::startWorker([url = std::move(url), window, context = std::move(context),
+                              readPage = std::move(readPage), finishMessage, failMessage] {
+        quint32 message = failMessage;
+        try {
+            const QString page = fromGbk(getUrlContent(toGbk(url), context));
+            readPage(page);
+            message = finishMessage;
+        } catch (...) {
+            // Every failure ends the run the same way; its text is not passed on.
+        }
+        if (!(context.cancel && context.cancel->cancelled()))
+            platform::postMessage(window, message);
+    });
+}
+
+void setGridText(QTableWidget *grid, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *cell = grid->item(row, column))
+        cell->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void scrollGridUpOneRow(QTableWidget *grid)
+{
+    QScrollBar *bar = grid->verticalScrollBar();
+    const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+        ? 1
+        : grid->verticalHeader()->defaultSectionSize();
+    bar->setValue(std::max(bar->minimum(), bar->value() - oneRow));
+}

@@ -1,0 +1,174 @@
+#include "timetable/UtilThreadPJ_CC.h"
+
+#include "timetable/TimetablePage.h"
+
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+// The markers of the train-number page, sought exactly.
+constexpr QStringView rowMarker = u"<tr bgcolor=\"#ffffff\" onMouseOver";
+constexpr QStringView tagEnd = u"\">";
+constexpr QStringView cellEnd = u"</td>";
+constexpr QStringView stationLink = u"<a href=\"";
+constexpr QStringView linkEnd = u"</a>";
+constexpr QStringView minutes = u"分";
+
+constexpr int minimumGridRows = 50;
+
+// The text of the cell whose opening tag is the (skipped + 1)-th tag end of `text`.
+QString cellAfter(QStringView text, int skipped)
+{
+    return getBetween(skipPast(text, tagEnd, skipped, int(tagEnd.size())), tagEnd, cellEnd);
+}
+
+// Where the distance and the fares are counted from: the minutes sign of the running time.
+// It is sought inside the running-time cell, so that a station name holding the sign does
+// not move it; the first stop, whose running time is "----", counts from the cell's text.
+QStringView fareAnchor(QStringView row)
+{
+    const QStringView runTimeText = skipPast(row, tagEnd, 8, 1);
+    return cutFrom(runTimeText, minutes);
+}
+
+// Fare cells counted from the anchor: the distance is the first after the day count; the
+// four usual fares follow, then second and first class.
+enum FareCell {
+    Mileage = 1,
+    HardSeat,
+    SoftSeat,
+    HardSleeper,
+    SoftSleeper,
+    SecondClass,
+    FirstClass
+};
+
+QString fareCell(QStringView row, FareCell cell)
+{
+    return cellAfter(fareAnchor(row), cell);
+}
+
+} // namespace
+
+QString getSKBUrl_CC(const QString &train, const Sites &sites)
+{
+    return sites.timetable + u"/chaxun/resultc.asp?txtCheCi=" + encodeTypedText(train);
+}
+
+bool hasClassFares_CC(QStringView train)
+{
+    return train.startsWith(u'D') || train.startsWith(u'C') || train.startsWith(u'G');
+}
+
+QString getTrain_CC(QStringView row)
+{
+    return cellAfter(row, 1);
+}
+
+QString getStationNum_CC(QStringView row)
+{
+    return cellAfter(row, 2);
+}
+
+QString getStationName_CC(QStringView row)
+{
+    return getBetween(cutFrom(row, stationLink), tagEnd, linkEnd);
+}
+
+QString getArriveTime_CC(QStringView row)
+{
+    return cellAfter(row, 5);
+}
+
+QString getStartTime_CC(QStringView row)
+{
+    return cellAfter(row, 6);
+}
+
+QString getRunTime_CC(QStringView row)
+{
+    return cellAfter(row, 7);
+}
+
+QString getCountDay_CC(QStringView row)
+{
+    return cellAfter(row, 8);
+}
+
+QString getMileage_CC(QStringView row)
+{
+    return fareCell(row, Mileage);
+}
+
+QString getSurplusYZ_CC(QStringView row)
+{
+    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? SecondClass : HardSeat);
+}
+
+QString getSurplusRZ_CC(QStringView row)
+{
+    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? FirstClass : SoftSeat);
+}
+
+QString getSurplusYW_CC(QStringView row)
+{
+    return fareCell(row, HardSleeper);
+}
+
+QString getSurplusRW_CC(QStringView row)
+{
+    return fareCell(row, SoftSleeper);
+}
+
+void parseRow_CC(QStringView row, ListSKB_CC &list)
+{
+    list.withLock([&](ListSKB_CC::Items &items) {
+        auto record = std::make_unique<TInfo_SKB_CC>();
+        record->train = getTrain_CC(row);
+        record->stationNum = getStationNum_CC(row);
+        record->stationName = getStationName_CC(row);
+        record->arriveTime = getArriveTime_CC(row);
+        record->StartTime = getStartTime_CC(row);
+        record->runTime = getRunTime_CC(row);
+        record->countDay = getCountDay_CC(row);
+        record->mileage = getMileage_CC(row);
+        record->surplusYZ = getSurplusYZ_CC(row);
+        record->surplusRZ = getSurplusRZ_CC(row);
+        record->surplusYW = getSurplusYW_CC(row);
+        record->surplusRW = getSurplusRW_CC(row);
+        if (!record->train.isEmpty())
+            items.push_back(std::move(record));
+    });
+}
+
+int readPage_CC(QStringView page, ListSKB_CC &list)
+{
+    return forEachRow(page, rowMarker, [&](QStringView row) { parseRow_CC(row, list); });
+}
+
+void SKB_CCThread(QString url, platform::WindowHandle window, std::shared_ptr<ListSKB_CC> list,
+    FetchContext context)
+{
+    startTimetableWorker(
+        std::move(url), window, std::move(context),
+        [list = std::move(list)](QStringView page) { readPage_CC(page, *list); }, WM_FINISH_SKB_CC,
+        WM_FAIL_SKB_CC);
+}
+
+void fillGrid_CC(QTableWidget *grid, const ListSKB_CC &list)
+{
+    clearGrid(grid);
+    list.withLock([&](const ListSKB_CC::Items &items) {
+        grid->setRowCount(std::max(int(items.size()), minimumGridRows));
+        for (int i = 0; i < int(items.size()); ++i) {
+            const TInfo_SKB_CC &r = *items[size_t(i)];
+            const QString cells[]
+                = { r.train, r.stationNum, r.stationName, r.arriveTime, r.StartTime, r.runTime,
+                      r.countDay, r.mileage, r.surplusYZ, r.surplusRZ, r.surplusYW, r.surplusRW };
+            for (int column = 0; column < int(std::size(cells)); ++column)
+                setGridText(grid, i, column, cells[column]);
+        }
+    });
+    scrollGridUpOneRow(grid);
+}
