@@ -24,6 +24,8 @@ Sites fixtureSites(const QString &baseUrl);
 void registerPortalSite(RouteTable &routes);
 void registerMakerSite(RouteTable &routes);
 void registerMirrorSites(RouteTable &routes);
+// Forecast documents of a few places, among them the default place 101010100.
+void registerWeatherSite(RouteTable &routes);
 
 void registerAllSites(RouteTable &routes);
 
