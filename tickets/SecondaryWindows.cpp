@@ -1,6 +1,8 @@
 #include "tickets/SecondaryWindows.h"
 
 #include "foundation/Define.h"
+#include "windows/UnitTel.h"
+#include "windows/UnitWeather.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -32,14 +34,14 @@ void showTimetableWindow(QWidget *owner, const platform::Services &, const QStri
     showPlaceholder(owner, QStringLiteral("FormSKB"), QStringLiteral("时刻表/票价"));
 }
 
-void showTelWindow(QWidget *owner, const platform::Services &)
+void showTelWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormTel"), QStringLiteral("电话查询"));
+    showTelForm(owner, services);
 }
 
-void showWeatherWindow(QWidget *owner, const platform::Services &)
+void showWeatherWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormWeather"), QStringLiteral("天气预报"));
+    showWeatherForm(owner, services);
 }
 
 void showConfigWindow(QWidget *owner, const platform::Services &)
