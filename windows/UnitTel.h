@@ -30,7 +30,7 @@ public:
     TFormTel(platform::Services services, QWidget *owner);
     ~TFormTel() override;
 
-    // Controls, named as the directory's description names them.
+    // Controls, by their names in the window's layout.
     QLabel *Text_Title = nullptr;
     QToolButton *CloseButton1 = nullptr;
     QToolButton *Button2 = nullptr; // agencies

@@ -25,6 +25,7 @@ constexpr int openingMs = 500;
 constexpr int closingMs = 300;
 constexpr qreal faintOpacity = 0.01;
 const char *const tagProperty = "TagString";
+const QString failedText = QStringLiteral("获取失败,请稍候再试！");
 
 QString weekDayName(const QDate &date)
 {
@@ -230,8 +231,14 @@ void TFormWeather::getWeather()
     AniIndicator1->show();
     AniIndicator1->setEnabled(true);
     BitmapButton1->setEnabled(false);
-    TWeatherThread::Create(code, infoList, handle(),
-        FetchContext { m_services.fetcher, m_cancel.newToken(), std::nullopt }, m_limits);
+    try {
+        TWeatherThread::Create(code, infoList, handle(),
+            FetchContext { m_services.fetcher, m_cancel.newToken(), std::nullopt }, m_limits);
+    } catch (...) {
+        // No thread could be started: the query ends as a failed one.
+        endQuery(failedText);
+        return;
+    }
     textMSG->setText(u"正在获取"_s + cityName->text() + u"天气信息……"_s);
 }
 
@@ -263,14 +270,14 @@ void TFormWeather::WMFinish(const platform::WindowMessage &message)
         }
         return true;
     });
-    endQuery(shown ? u"信息获取成功！"_s : u"获取失败,请稍候再试！"_s);
+    endQuery(shown ? u"信息获取成功！"_s : failedText);
 }
 
 void TFormWeather::WMFail(const platform::WindowMessage &message)
 {
     if (message.lParam != 1)
         return;
-    endQuery(u"获取失败,请稍候再试！"_s);
+    endQuery(failedText);
 }
 
 void TFormWeather::endQuery(const QString &status)

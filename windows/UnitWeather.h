@@ -57,7 +57,7 @@ public:
     // Starts a query for the chosen place.
     void getWeather();
 
-    // Controls, named as the weather window's description names them.
+    // Controls, by their names in the window's layout.
     QWidget *ImageBody = nullptr;
     QListWidget *ListBoxSheng = nullptr;
     QListWidget *ListBoxShi = nullptr;
