@@ -2,6 +2,8 @@
 
 #include "foundation/Define.h"
 #include "timetable/UnitPJ.h"
+#include "windows/UnitTel.h"
+#include "windows/UnitWeather.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -46,14 +48,14 @@ void showTimetableWindow(QWidget *owner, const platform::Services &services, con
     window->exec();
 }
 
-void showTelWindow(QWidget *owner, const platform::Services &)
+void showTelWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormTel"), QStringLiteral("电话查询"));
+    showTelForm(owner, services);
 }
 
-void showWeatherWindow(QWidget *owner, const platform::Services &)
+void showWeatherWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormWeather"), QStringLiteral("天气预报"));
+    showWeatherForm(owner, services);
 }
 
 void showConfigWindow(QWidget *owner, const platform::Services &)

@@ -76,6 +76,7 @@ void registerAllSites(RouteTable &routes)
     registerMirrorSites(routes);
     registerListingSites(routes);
     registerTimetableSite(routes);
+    registerWeatherSite(routes);
 }
 
 } // namespace fixture

@@ -28,6 +28,8 @@ void registerMirrorSites(RouteTable &routes);
 void registerListingSites(RouteTable &routes);
 // The two timetable pages of the railway-ticket site (FixtureTimetable.cpp).
 void registerTimetableSite(RouteTable &routes);
+// Forecast documents of a few places, among them the default place 101010100.
+void registerWeatherSite(RouteTable &routes);
 
 void registerAllSites(RouteTable &routes);
 
