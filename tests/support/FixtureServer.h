@@ -34,6 +34,7 @@ struct Route
         Stall, // headers and the first `pieceBytes` of the body, then silence until the server
                // stops
         Trickle, // the body in pieces of `pieceBytes`, `pause` apart
+        Chunked, // the body in chunks of `pieceBytes`, with no length announced
     };
 
     int status = 200;
@@ -43,12 +44,16 @@ struct Route
     Mode mode = Mode::Whole;
     std::size_t pieceBytes = 0;
     std::chrono::milliseconds pause { 0 };
+    // When set, every "{base}" in the body becomes the server's base URL, so that a page
+    // can hold absolute links to the fixture server whatever its port.
+    bool withBase = false;
 };
 
 Route page(std::string body, std::string contentType = htmlUtf8, int status = 200);
 Route redirect(std::string location, int status = 302);
 Route stall(std::string body, std::size_t bytesBeforeStall);
 Route trickle(std::string body, std::size_t pieceBytes, std::chrono::milliseconds pause);
+Route chunked(std::string body, std::size_t pieceBytes, std::string contentType = htmlUtf8);
 
 struct RecordedRequest
 {
