@@ -1,6 +1,8 @@
 #include "tickets/SecondaryWindows.h"
 
 #include "foundation/Define.h"
+#include "windows/UnitAbout.h"
+#include "windows/UnitConfig.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -42,12 +44,14 @@ void showWeatherWindow(QWidget *owner, const platform::Services &)
     showPlaceholder(owner, QStringLiteral("FormWeather"), QStringLiteral("天气预报"));
 }
 
-void showConfigWindow(QWidget *owner, const platform::Services &)
+void showConfigWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormConfig"), QStringLiteral("网络设置"));
+    TFormConfig window(services, owner);
+    window.exec();
 }
 
-void showAboutWindow(QWidget *owner, const platform::Services &)
+void showAboutWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormAbout"), QStringLiteral("关于"));
+    TFormAbout window(services, owner);
+    window.exec();
 }
