@@ -27,6 +27,7 @@ std::vector<std::pair<QString, QString Sites::*>> scalarKeys()
         { u"makerHome"_s, &Sites::makerHome },
         { u"makerFeedback"_s, &Sites::makerFeedback },
         { u"makerForumHost"_s, &Sites::makerForumHost },
+        { u"updatePublicKey"_s, &Sites::updatePublicKey },
     };
 }
 
@@ -69,6 +70,7 @@ Sites Sites::defaults()
     s.makerHome = u"http://www.ambrolin.example/"_s;
     s.makerFeedback = u"http://www.ambrolin.example/feedback.html"_s;
     s.makerForumHost = u"bbs.ambrolin.example"_s;
+    s.updatePublicKey = u"050ea3811929d60cfc3c2143a1217c080e84af21689897580024451b3c69b581"_s;
     s.mirrors = {
         u"http://download.pchome.net"_s, // 电脑之家
         u"http://www.onlinedown.net"_s, // 华军软件园

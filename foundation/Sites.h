@@ -26,6 +26,9 @@ struct Sites
     QString makerHome; // makerHome: the maker's home page, a whole URL
     QString makerFeedback; // makerFeedback: the maker's feedback page, a whole URL
     QString makerForumHost; // makerForumHost: a host name, shown in the about box
+    // updatePublicKey: the maker's Ed25519 public key (64 hex digits) that a downloaded
+    // program file must be signed with. Not a secret; the secret half never ships.
+    QString updatePublicKey;
     // mirror1 .. mirror5: the download mirrors, in the order of the update window's links;
     // the window appends each mirror's page path.
     std::array<QString, 5> mirrors;

@@ -139,6 +139,9 @@ void configure(CURL *h, const HttpRequest &r, Transfer &t, curl_slist *headers, 
     if (r.proxy && !r.proxy->host.isEmpty()) {
         if (r.proxy->port < 1 || r.proxy->port > 65535)
             throw Error(QStringLiteral("Invalid proxy port %1").arg(r.proxy->port));
+        // A scheme in front of the host would let libcurl pick another kind of proxy.
+        if (r.proxy->host.contains(QStringLiteral("://")))
+            throw Error(QStringLiteral("A proxy address is a host name, not a URL"));
         const QByteArray host = r.proxy->host.toUtf8();
         setOrThrow(curl_easy_setopt(h, CURLOPT_PROXY, host.constData()), "proxy");
         setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP)), "proxy");

@@ -21,11 +21,19 @@ public:
         show(parent, QMessageBox::Critical, text);
     }
 
-private:
-    static void show(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+    void titled(QWidget *parent, Kind kind, const QString &title, const QString &text) override
     {
-        QMessageBox box(
-            icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+        show(parent, kind == Kind::Error ? QMessageBox::Critical : QMessageBox::Information, text,
+            title);
+    }
+
+private:
+    static void show(
+        QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title = {})
+    {
+        QMessageBox box(icon, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title,
+            text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 };

@@ -9,6 +9,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tickets/UnitMain.h"
 #include "windows/UnitUpdate.h"
+#include "windows/UtilThreadUpdate.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,7 +34,17 @@ int main(int argc, char **argv)
     setup.services = platform::Services::production();
     setup.initAutoCompleteData
         = [](const QString &dir, QStringList &stations) { initAutoCompleteData(dir, stations); };
-    setup.showUpdateWindow = showUpdateWindow;
+    // The update check carries a token of its own, cancelled when the main window has gone.
+    platform::CancelGroup updateCheck;
+    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
+                                 platform::WindowHandle handle) {
+        ThreadUpdate::start(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
+    };
+    // Closing the update window after a completed download ends the program.
+    setup.showUpdateWindow = [services = setup.services](QWidget *owner) {
+        if (showUpdateWindow(owner, services))
+            owner->close();
+    };
 
     int exitCode = 0;
     {
@@ -44,6 +55,7 @@ int main(int argc, char **argv)
         exitCode = QApplication::exec();
         FormMain = nullptr;
     }
+    updateCheck.cancelAll();
 
     // Workers still running are asked to stop; none may outlive the state it uses.
     platform::requestAbort();

@@ -1,36 +1,13 @@
 #include "tickets/SecondaryWindows.h"
 
-#include "foundation/Define.h"
 #include "timetable/UnitPJ.h"
+#include "windows/UnitAbout.h"
+#include "windows/UnitConfig.h"
 #include "windows/UnitTel.h"
 #include "windows/UnitWeather.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
-
-namespace {
-
-// Stands in for a window that is not built yet.
-void showPlaceholder(QWidget *owner, const QString &objectName, const QString &what)
-{
-    QDialog dialog(owner);
-    dialog.setObjectName(objectName);
-    dialog.setWindowTitle(applicationTitle);
-    auto *text = new QLabel(what + QStringLiteral("：此功能尚未完成，敬请期待。"), &dialog);
-    text->setTextFormat(Qt::PlainText);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    dialog.exec();
-}
-
-} // namespace
 
 void showTimetableWindow(QWidget *owner, const platform::Services &services, const QString &train)
 {
@@ -58,12 +35,14 @@ void showWeatherWindow(QWidget *owner, const platform::Services &services)
     showWeatherForm(owner, services);
 }
 
-void showConfigWindow(QWidget *owner, const platform::Services &)
+void showConfigWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormConfig"), QStringLiteral("网络设置"));
+    TFormConfig window(services, owner);
+    window.exec();
 }
 
-void showAboutWindow(QWidget *owner, const platform::Services &)
+void showAboutWindow(QWidget *owner, const platform::Services &services)
 {
-    showPlaceholder(owner, QStringLiteral("FormAbout"), QStringLiteral("关于"));
+    TFormAbout window(services, owner);
+    window.exec();
 }

@@ -37,6 +37,10 @@ void RecordingTrayIcon::showMessage(const QString &title, const QString &text)
 void PrintTo(const MessageBoxEntry &entry, std::ostream *os)
 {
     *os << (entry.kind == MessageBoxKind::Error ? "error(" : "information(");
+    if (!entry.title.isEmpty()) {
+        PrintTo(entry.title, os);
+        *os << ", ";
+    }
     PrintTo(entry.text, os);
     *os << ')';
 }
@@ -49,6 +53,12 @@ void RecordingMessageBoxes::information(QWidget *, const QString &text)
 void RecordingMessageBoxes::error(QWidget *, const QString &text)
 {
     shown.append({ MessageBoxKind::Error, text });
+}
+
+void RecordingMessageBoxes::titled(QWidget *, Kind kind, const QString &title, const QString &text)
+{
+    shown.append(
+        { kind == Kind::Error ? MessageBoxKind::Error : MessageBoxKind::Information, text, title });
 }
 
 platform::Services FakeServices::services() const

@@ -78,6 +78,7 @@ struct MessageBoxEntry
 {
     MessageBoxKind kind = MessageBoxKind::Information;
     QString text;
+    QString title = {}; // empty for a box captioned with the application title
     friend bool operator==(const MessageBoxEntry &, const MessageBoxEntry &) = default;
 };
 void PrintTo(const MessageBoxEntry &entry, std::ostream *os);
@@ -88,6 +89,7 @@ class RecordingMessageBoxes final : public platform::MessageBoxes
 public:
     void information(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
+    void titled(QWidget *parent, Kind kind, const QString &title, const QString &text) override;
 
     QList<MessageBoxEntry> shown;
 };

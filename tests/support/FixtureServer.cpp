@@ -90,6 +90,16 @@ Route generated(std::function<std::string()> makeBody, std::string contentType)
     return r;
 }
 
+Route chunked(std::string body, std::size_t pieceBytes, std::string contentType)
+{
+    Route r;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    r.mode = Route::Mode::Chunked;
+    r.pieceBytes = std::max<std::size_t>(1, pieceBytes);
+    return r;
+}
+
 std::string RecordedRequest::header(const std::string &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -230,6 +240,13 @@ void FixtureServer::handle(const httplib::Request &req, httplib::Response &res)
     lock.unlock();
     if (route.makeBody)
         route.body = route.makeBody();
+    if (route.withBase) {
+        const std::string marker = "{base}";
+        const std::string base = baseUrl();
+        for (auto at = route.body.find(marker); at != std::string::npos;
+             at = route.body.find(marker, at + base.size()))
+            route.body.replace(at, marker.size(), base);
+    }
     serveRoute(route, res);
 }
 
@@ -259,6 +276,15 @@ void FixtureServer::serveRoute(const Route &route, httplib::Response &res)
                 if (offset > 0 && waitForStop(pause))
                     return false;
                 return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+            });
+        break;
+    case Route::Mode::Chunked:
+        res.set_chunked_content_provider(route.contentType,
+            [body = route.body, piece = route.pieceBytes](size_t offset, httplib::DataSink &sink) {
+                if (offset < body.size())
+                    return sink.write(body.data() + offset, std::min(piece, body.size() - offset));
+                sink.done();
+                return true;
             });
         break;
     }

@@ -35,6 +35,7 @@ struct Route
         Stall, // headers and the first `pieceBytes` of the body, then silence until the server
                // stops
         Trickle, // the body in pieces of `pieceBytes`, `pause` apart
+        Chunked, // the body in chunks of `pieceBytes`, with no length announced
     };
 
     int status = 200;
@@ -47,6 +48,9 @@ struct Route
     // When set, makes the body afresh for every request, in place of `body`; called on the
     // server's threads, one call per request.
     std::function<std::string()> makeBody;
+    // When set, every "{base}" in the body becomes the server's base URL, so that a page
+    // can hold absolute links to the fixture server whatever its port.
+    bool withBase = false;
 };
 
 Route page(std::string body, std::string contentType = htmlUtf8, int status = 200);
@@ -54,6 +58,7 @@ Route redirect(std::string location, int status = 302);
 Route stall(std::string body, std::size_t bytesBeforeStall);
 Route trickle(std::string body, std::size_t pieceBytes, std::chrono::milliseconds pause);
 Route generated(std::function<std::string()> makeBody, std::string contentType = htmlUtf8);
+Route chunked(std::string body, std::size_t pieceBytes, std::string contentType = htmlUtf8);
 
 struct RecordedRequest
 {

@@ -41,6 +41,7 @@ Sites fixtureSites(const QString &baseUrl)
     s.makerForumHost = u"bbs.ambrolin.example"_s;
     for (size_t i = 0; i < s.mirrors.size(); ++i)
         s.mirrors[i] = at(mirrorPrefix + std::to_string(i + 1));
+    s.updatePublicKey = QString::fromLatin1(fixtureSigningKey().publicKey.toHex());
     return s;
 }
 
@@ -77,6 +78,7 @@ void registerAllSites(RouteTable &routes)
     registerListingSites(routes);
     registerTimetableSite(routes);
     registerWeatherSite(routes);
+    registerUpdateSite(routes);
 }
 
 } // namespace fixture

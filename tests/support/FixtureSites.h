@@ -5,6 +5,7 @@
 // its pages into the route table; registerAllSites calls each of them.
 
 #include "foundation/Sites.h"
+#include "platform/SignedFile.h"
 #include "tests/support/FixtureServer.h"
 
 namespace fixture {
@@ -18,7 +19,8 @@ inline const std::string makerPrefix = "/maker"; // update document, home and fe
 inline const std::string portalPrefix = "/portal";
 inline const std::string mirrorPrefix = "/mirror"; // followed by 1 to 5
 
-// Every address of the program pointed at a fixture server with this base URL.
+// Every address of the program pointed at a fixture server with this base URL, and the
+// public key of the fixture's throw-away signing key as the update key.
 Sites fixtureSites(const QString &baseUrl);
 
 void registerPortalSite(RouteTable &routes);
@@ -30,6 +32,27 @@ void registerListingSites(RouteTable &routes);
 void registerTimetableSite(RouteTable &routes);
 // Forecast documents of a few places, among them the default place 101010100.
 void registerWeatherSite(RouteTable &routes);
+
+// The maker's update document (offering fixtureNewerVersionDate) and the release files it
+// points at: signed, also chunked, moved, tampered, truncated and unsigned.
+void registerUpdateSite(RouteTable &routes);
+
+inline constexpr qint64 fixtureNewerVersionDate = 201203011200;
+inline const QString fixtureReleaseName = QStringLiteral("ambrolin-1.1.0");
+inline const std::string updateDocumentTarget = makerPrefix + "/updateInfo.html";
+inline const std::string releaseTarget = makerPrefix + "/download/ambrolin-1.1.0";
+inline const std::string releaseChunkedTarget = makerPrefix + "/download/chunked";
+inline const std::string releaseMovedTarget = makerPrefix + "/download/moved";
+inline const std::string releaseTamperedTarget = makerPrefix + "/download/tampered";
+inline const std::string releaseTruncatedTarget = makerPrefix + "/download/truncated";
+inline const std::string releaseUnsignedTarget = makerPrefix + "/download/unsigned";
+
+// The throw-away key pair that signs the fixture's releases, made once per process.
+const platform::SigningKeyPair &fixtureSigningKey();
+// A release for this machine: the running program's ELF header and filler text.
+QByteArray fixtureReleaseContent();
+// That release, signed with the fixture's key.
+QByteArray fixtureSignedRelease();
 
 void registerAllSites(RouteTable &routes);
 

@@ -1,0 +1,61 @@
+#pragma once
+
+// The download of a newer program file: the whole body is received into memory, its
+// signature and its kind (an ELF program for this machine) are checked, and only then is
+// it written beside the program, through a temporary file in the same folder that is
+// renamed into place and marked executable.
+
+#include "foundation/UnitFunction.h"
+#include "platform/Messages.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <chrono>
+#include <functional>
+
+namespace DownFileThread {
+
+struct DownloadLimits
+{
+    std::chrono::milliseconds stall { std::chrono::seconds(30) }; // longest wait for a byte
+    qint64 maxBytes = 256 * 1024 * 1024;
+};
+
+struct DownloadJob
+{
+    QString url;
+    QString savePath; // the file to write; its name must pass isValidUpdateFileName
+    QString programFile; // the running program, which is never overwritten
+    QByteArray publicKey; // the 32-byte key the file must be signed with
+    FetchContext context; // no proxy: the one in force when the download starts
+    DownloadLimits limits;
+};
+
+// The text after the last "/", "\" or ":" of a name.
+QString fileNamePart(QStringView name);
+
+// A name of letters, digits, ".", "_" and "-" only, not beginning with ".".
+bool isValidUpdateFileName(QStringView name);
+
+// ceil(received × 100 ÷ total) in integers; 0 when nothing is announced.
+int progressPercent(qint64 received, qint64 total);
+
+// Whether `file` begins with the ELF header of a program this machine runs.
+bool isElfForThisMachine(QByteArrayView file);
+
+// Downloads, checks and writes the file; calls `progress` with the percent received
+// (below 100) while the body arrives with an announced length. Raises platform::Error
+// for every failure; the target is then left as it was, and no temporary file remains.
+void downFile(const DownloadJob &job, const std::function<void(int percent)> &progress);
+
+// The download on a worker of its own: posts WM_FINISH with the percent (below 100) while
+// the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with 1.
+class TTestThread
+{
+public:
+    static void start(DownloadJob job, platform::WindowHandle handle);
+};
+
+} // namespace DownFileThread
