@@ -74,6 +74,7 @@ void registerAllSites(RouteTable &routes)
     registerPortalSite(routes);
     registerMakerSite(routes);
     registerMirrorSites(routes);
+    registerRemainingTicketsSite(routes);
 }
 
 } // namespace fixture
