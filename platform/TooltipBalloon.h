@@ -47,6 +47,8 @@ public:
     // The resting place of the bobbing (its lower end).
     qreal restingY() const { return m_restingY; }
 
+    // The message as given; the label shows it with control characters as blanks.
+    const QString &message() const { return m_message; }
     QLabel *textLabel() const { return m_text; }
     QAbstractButton *closeButton() const;
     QWidget *target() const { return m_control; }
@@ -67,6 +69,7 @@ private:
     QGraphicsOpacityEffect *m_opacity = nullptr;
     QPropertyAnimation *m_fade = nullptr;
     QSequentialAnimationGroup *m_bob = nullptr;
+    QString m_message;
     QPointer<QWidget> m_control;
     QList<QPointer<QWidget>> m_watched;
     qreal m_x = 0;

@@ -61,6 +61,16 @@ QPixmap closeImage()
     return pixmap;
 }
 
+// Control characters (such as DEL, which some messages begin with for indentation) have no
+// glyph: they show as blanks.
+QString displayText(QString text)
+{
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return text;
+}
+
 } // namespace
 
 TooltipBalloon::TooltipBalloon(QWidget *parent)
@@ -140,7 +150,8 @@ void TooltipBalloon::showFor(const QString &message, QWidget *control)
     m_x = std::clamp<qreal>(at.x() - 3.0, iconLeft, maxX);
     m_restingY = std::clamp<qreal>(at.y() - bodyHeight + 3.0, iconTop + bobHeight, maxY);
     m_y = m_restingY - bobHeight;
-    m_text->setText(message);
+    m_message = message;
+    m_text->setText(displayText(message));
 
     unwatchAncestors();
     m_control = control;

@@ -276,7 +276,9 @@ TEST_F(MainShellTest, enter_that_fails_a_check_on_another_box_keeps_its_balloon)
     QTest::keyClick(window->Text_yp_ArriveStation, Qt::Key_Return);
     EXPECT_TRUE(window->tooltip->isVisible());
     EXPECT_EQ(window->tooltip->target(), window->Text_yp_StartStation);
-    EXPECT_EQ(window->tooltip->textLabel()->text(), u"\u007f\u007f请输入出发站！！"_s);
+    EXPECT_EQ(window->tooltip->message(), u"\u007f\u007f请输入出发站！！"_s);
+    // The two DEL characters have no glyph: they show as blanks.
+    EXPECT_EQ(window->tooltip->textLabel()->text(), u"  请输入出发站！！"_s);
     EXPECT_TRUE(window->Text_yp_StartStation->hasFocus());
 }
 

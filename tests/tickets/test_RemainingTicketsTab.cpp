@@ -214,7 +214,7 @@ TEST_F(RemainingTicketsTabTest, an_input_problem_shows_a_balloon_and_sends_nothi
     w.Text_yp_StartTime->setText(u"2011-08-18"_s);
     QTest::mouseClick(w.btn_yp_start, Qt::LeftButton);
     EXPECT_TRUE(w.tooltip->isVisible());
-    EXPECT_EQ(w.tooltip->textLabel()->text(), u"发车日期已过，莫非您想回到过去？"_s);
+    EXPECT_EQ(w.tooltip->message(), u"发车日期已过，莫非您想回到过去？"_s);
     EXPECT_EQ(w.tooltip->target(), w.Text_yp_StartTime);
     EXPECT_TRUE(w.Text_yp_StartTime->hasFocus());
     EXPECT_TRUE(w.btn_yp_start->isEnabled());
