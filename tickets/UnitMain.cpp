@@ -40,6 +40,7 @@ TFormMain::TFormMain(MainWindowSetup setup, QWidget *parent)
             ? platform::DataProtection::defaultKeyFolder()
             : m_setup.protectionKeyFolder);
     buildLayout();
+    buildShell();
     FormCreate();
 }
 
@@ -131,6 +132,7 @@ bool TFormMain::FormClose()
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     if (FormClose()) {
+        m_cancel.cancelAll();
         event->accept();
         emit closed();
     } else {
@@ -140,6 +142,8 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::FormDestroy()
 {
+    m_cancel.cancelAll();
+    m_setup.services.trayIcon->hide();
     if (UnitMain::autoEdit && UnitMain::autoEdit->window() == this)
         UnitMain::autoEdit = nullptr;
     stationList.reset();
@@ -148,11 +152,17 @@ void TFormMain::FormDestroy()
     threadFlags.reset();
 }
 
-// ---- answers of the update check ----------------------------------------------------
+// ---- messages of the workers --------------------------------------------------------
 
 void TFormMain::onMessage(const platform::WindowMessage &message)
 {
     switch (message.msg) {
+    case WM_FINISH:
+        guarded([this] { WMFinish_YP(); });
+        break;
+    case WM_FAIL:
+        guarded([this] { WMFail_YP(); });
+        break;
     case WM_UPDATE_INFO:
         WMUpdateInfo(message);
         break;

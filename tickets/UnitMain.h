@@ -2,6 +2,8 @@
 
 // The main window: start-up, the two search tabs, the history file and the shell around them.
 
+#include "foundation/UnitFunction.h"
+#include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 
@@ -13,10 +15,17 @@
 #include <memory>
 #include <mutex>
 
+class QAction;
+class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QMenu;
 class QMouseEvent;
 class QLabel;
 class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 
@@ -24,6 +33,7 @@ namespace platform {
 class DataProtection;
 class DateEdit;
 class IniFile;
+class TooltipBalloon;
 } // namespace platform
 
 class TFormMain;
@@ -51,6 +61,8 @@ struct MainWindowSetup
     std::function<void(QWidget *owner)> showUpdateWindow;
     // Where the proxy password's protection key lives (empty: the user's config folder).
     QString protectionKeyFolder;
+    // The limits of the page fetches this window's workers make (tests shorten them).
+    FetchLimits fetchLimits = htmlFetchLimits;
 };
 
 class TFormMain final : public QWidget
@@ -60,10 +72,26 @@ public:
     explicit TFormMain(MainWindowSetup setup, QWidget *parent = nullptr);
     ~TFormMain() override;
 
+    // The remaining-ticket grid never shows fewer rows than this.
+    static constexpr int minimumGridRows = 50;
+
     platform::WindowHandle handle() const { return m_port->handle(); }
     bool isStarted() const { return m_timerYanShiTag != 0; }
 
     void initHistory();
+
+    // Shows the balloon with `Msg` above `Control`, after giving `Control` the focus.
+    void setTooltip(const QString &Msg, QWidget *Control);
+
+    // The remaining-ticket query: checks the inputs and starts it; back to idle.
+    void startYP();
+    void stop_YP();
+    // Fills the grid with the rows of the last answer that pass the train-type filter.
+    void showInfo_YP(QTableWidget *Grid);
+
+    // The transfer-listing collection: start (or stop), and back to idle.
+    void startSP();
+    void stop_SP();
 
 signals:
     // The window has closed: the program ends.
@@ -74,12 +102,33 @@ public:
     QLabel *Text_Title = nullptr;
     QToolButton *btnYP = nullptr;
     QToolButton *btnSP = nullptr;
+    QToolButton *btnPJ = nullptr;
+    QToolButton *btnTEL = nullptr;
+    QToolButton *btnWeather = nullptr;
+    QToolButton *btnSET = nullptr;
+    QToolButton *btnAbout = nullptr;
+    QToolButton *btnBack = nullptr;
     QToolButton *btnClose = nullptr;
+    platform::TooltipBalloon *tooltip = nullptr;
     QWidget *LayoutYP = nullptr;
     QWidget *LayoutSP = nullptr;
     QLineEdit *Text_yp_StartStation = nullptr;
     QLineEdit *Text_yp_ArriveStation = nullptr;
     platform::DateEdit *Text_yp_StartTime = nullptr;
+    QCheckBox *isBack_YP = nullptr;
+    QPushButton *btn_yp_start = nullptr;
+    QCheckBox *CheckBox_yp_all = nullptr;
+    QCheckBox *CheckBox_yp_cj = nullptr;
+    QCheckBox *CheckBox_yp_gt = nullptr;
+    QCheckBox *CheckBox_yp_dc = nullptr;
+    QCheckBox *CheckBox_yp_zd = nullptr;
+    QCheckBox *CheckBox_yp_tk = nullptr;
+    QCheckBox *CheckBox_yp_ks = nullptr;
+    QCheckBox *CheckBox_yp_pk = nullptr;
+    QCheckBox *CheckBox_yp_lk = nullptr;
+    QTableWidget *StringGrid_yp_info = nullptr;
+    QProgressBar *AniIndicatorYP = nullptr;
+    QLabel *Text1 = nullptr;
     QLineEdit *Text_sp_StartStation = nullptr;
     QLineEdit *Text_sp_ArriveStation = nullptr;
     QLineEdit *text_train_sp = nullptr;
@@ -87,6 +136,16 @@ public:
     QComboBox *date_range = nullptr;
     QListWidget *autoBox = nullptr;
     QTimer *TimerYanShi = nullptr;
+    // The notification-area icon's menu.
+    QMenu *PopupMenu2 = nullptr;
+    QAction *N6 = nullptr;
+    QAction *N7 = nullptr;
+    QAction *N8 = nullptr;
+    QAction *N9 = nullptr;
+    QAction *N10 = nullptr;
+    QAction *N11 = nullptr;
+    QAction *N12 = nullptr;
+    QAction *N13 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -101,15 +160,46 @@ private:
     void WMUpdateError(const platform::WindowMessage &message);
     void onMessage(const platform::WindowMessage &message);
 
+    // The shell: tool bar, balloon, notification-area menu, doors to the other windows.
     void btnYPClick();
     void btnSPClick();
+    void btnPJClick();
+    void btnTELClick();
+    void btnWeatherClick();
+    void btnSETClick();
+    void btnAboutClick();
+    void btnBackClick();
     void btnCloseClick();
+    void btn_tooltipCloseClick();
+    void inputKillFocus();
+    void N6Click();
+    void N8Click();
+    void N10Click();
+    void N11Click();
+    void N13Click();
+    void Root1Paint();
+    void openSecondaryWindow(const std::function<void()> &show);
+
+    // The remaining-ticket tab.
+    void btn_yp_startClick();
+    void isBack_YPChange();
+    void CheckBox_yp_allClick(bool checked);
+    void trainTypeBoxClick(const QString &letter, QCheckBox *box);
+    void WMFinish_YP();
+    void WMFail_YP();
 
     void buildLayout();
+    void buildShell();
     QWidget *buildToolBar();
+    void buildTrayMenu();
     QWidget *buildTabYP();
+    QHBoxLayout *buildQueryRowYP(QWidget *tab);
+    QHBoxLayout *buildFilterRowYP(QWidget *tab);
+    QWidget *buildGridYP(QWidget *tab);
+    void connectTabYP();
     QWidget *buildTabSP();
     QLineEdit *newStationBox(QWidget *parent, const QString &objectName);
+    bool isBalloonInput(const QObject *watched) const;
 
     void stationKeyUp(QLineEdit *box, int key);
     void autoBoxChange();
@@ -124,6 +214,8 @@ private:
     platform::MessagePort *m_port = nullptr;
     std::unique_ptr<platform::DataProtection> m_protection;
     std::unique_ptr<platform::IniFile> historyIni;
+    // Every fetch this window starts carries a token of this group.
+    platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
     QPoint m_dragOffset;
     bool m_dragging = false;

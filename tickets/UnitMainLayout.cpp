@@ -1,21 +1,25 @@
-// The main window's controls, their layout and the handlers of the shell around the tabs.
+// The main window's controls and their layout.
 
 #include "foundation/Define.h"
-#include "foundation/UnitAutoComplete.h"
 #include "platform/DateEdit.h"
 #include "tickets/HistoryFile.h"
 #include "tickets/UnitMain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,15 +30,54 @@ constexpr int stationBoxHeight = 22;
 const char *const windowStyle = R"(
 #FormMain { background: #eef2f7; }
 #TitleBar { background: #1f4e79; }
-#Text_Title { color: white; font-size: 15px; font-weight: bold; padding: 6px 12px; }
+#Text_Title { color: white; font-size: 15px; font-weight: bold; padding: 8px 12px; }
 #ToolBar { background: #2d6aa3; }
-#ToolBar QToolButton { color: white; font-size: 14px; padding: 8px 14px; border: none; }
+#ToolBar QToolButton { color: white; font-size: 14px; padding: 10px 14px; border: none; }
 #ToolBar QToolButton:hover { background: #3b7fc0; }
 #ToolBar QToolButton:pressed { background: #1f4e79; }
 QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; padding: 0 4px; }
 QLineEdit:focus { border-color: #2d6aa3; }
+QLineEdit:disabled { background: #dde3ea; color: #6b7785; }
 #autoBox { background: white; border: 1px solid #2d6aa3; }
+#PanelYP { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
+           border-radius: 4px; }
+#LayoutYP > QLabel { color: #E0E0E0; }
+#LayoutYP > QLabel#Text1 { color: #33475b; padding: 2px 0; }
+#btn_yp_start { color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
+                background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
+#btn_yp_start:hover { background: #f39a33; }
+#btn_yp_start:disabled { color: #ead7c0; background: #b99c7e; border-color: #9c8063; }
+#AniIndicatorYP { border: 1px solid #9fb4cc; border-radius: 3px; background: #24496e; }
+#AniIndicatorYP::chunk { background: #f7a645; }
+#StringGrid_yp_info { background: white; alternate-background-color: #f2f6fb;
+                      gridline-color: #d5dee8; border: 1px solid #9fb4cc; }
+#StringGrid_yp_info QHeaderView::section { background: #dfe8f2; color: #24496e; border: none;
+    border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
 )";
+
+// The grid's columns: head and width (the last column takes the rest).
+struct GridColumn
+{
+    QString head;
+    int width;
+};
+
+const GridColumn gridColumnsYP[] = {
+    { u" 车次"_s, 62 },
+    { u"出发站"_s, 80 },
+    { u"到达站"_s, 80 },
+    { u"发时"_s, 48 },
+    { u"到时"_s, 48 },
+    { u"硬座/二等座"_s, 84 },
+    { u"软座/一等座"_s, 84 },
+    { u"硬卧"_s, 46 },
+    { u"软卧"_s, 46 },
+    { u"高级卧"_s, 52 },
+    { u"无座"_s, 46 },
+    { u"始发站 - 终点站"_s, 150 },
+    { u"运行时间"_s, 86 },
+    { u"车型"_s, 60 },
+};
 
 // A tab: its row of inputs at the top. The inputs stay children of the tab itself, so
 // that the completion list, a child of the tab too, can open over everything below them.
@@ -53,16 +96,6 @@ QLabel *newLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QToolButton *newToolButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setText(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    return button;
-}
-
 platform::DateEdit *newDateBox(
     const QString &objectName, std::shared_ptr<const platform::Clock> clock, QWidget *parent)
 {
@@ -72,23 +105,32 @@ platform::DateEdit *newDateBox(
     return box;
 }
 
+QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    box->setChecked(true);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
 } // namespace
 
 void TFormMain::buildLayout()
 {
-    setObjectName(QStringLiteral("FormMain"));
+    setObjectName(u"FormMain"_s);
     setWindowTitle(applicationTitle);
     setFixedSize(windowWidth, windowHeight);
     setStyleSheet(QString::fromUtf8(windowStyle));
     setAttribute(Qt::WA_StyledBackground);
 
     auto *titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("TitleBar"));
+    titleBar->setObjectName(u"TitleBar"_s);
     titleBar->setAttribute(Qt::WA_StyledBackground);
     auto *titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     Text_Title = new QLabel(titleBar);
-    Text_Title->setObjectName(QStringLiteral("Text_Title"));
+    Text_Title->setObjectName(u"Text_Title"_s);
     Text_Title->installEventFilter(this);
     titleLayout->addWidget(Text_Title);
 
@@ -112,7 +154,7 @@ void TFormMain::buildLayout()
 
     // One completion list, shared by the four station boxes; it moves to the box typed in.
     autoBox = new QListWidget(LayoutYP);
-    autoBox->setObjectName(QStringLiteral("autoBox"));
+    autoBox->setObjectName(u"autoBox"_s);
     autoBox->setFocusPolicy(Qt::StrongFocus);
     autoBox->hide();
     autoBox->installEventFilter(this);
@@ -125,27 +167,6 @@ void TFormMain::buildLayout()
     }
 }
 
-QWidget *TFormMain::buildToolBar()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 0, 8, 0);
-    layout->setSpacing(2);
-    btnYP = newToolButton(QStringLiteral("btnYP"), QStringLiteral("余票查询"), bar);
-    btnSP = newToolButton(QStringLiteral("btnSP"), QStringLiteral("搜转让票"), bar);
-    btnClose = newToolButton(QStringLiteral("btnClose"), QStringLiteral("退出"), bar);
-    layout->addWidget(btnYP);
-    layout->addWidget(btnSP);
-    layout->addStretch(1);
-    layout->addWidget(btnClose);
-    connect(btnYP, &QToolButton::clicked, this, [this] { btnYPClick(); });
-    connect(btnSP, &QToolButton::clicked, this, [this] { btnSPClick(); });
-    connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
-    return bar;
-}
-
 QLineEdit *TFormMain::newStationBox(QWidget *parent, const QString &objectName)
 {
     auto *box = new QLineEdit(parent);
@@ -156,159 +177,158 @@ QLineEdit *TFormMain::newStationBox(QWidget *parent, const QString &objectName)
     return box;
 }
 
+// ---- the remaining-ticket tab ---------------------------------------------------------
+
 QWidget *TFormMain::buildTabYP()
 {
     auto *tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("LayoutYP"));
-    Text_yp_StartStation = newStationBox(tab, QStringLiteral("Text_yp_StartStation"));
-    Text_yp_ArriveStation = newStationBox(tab, QStringLiteral("Text_yp_ArriveStation"));
-    Text_yp_StartTime
-        = newDateBox(QStringLiteral("Text_yp_StartTime"), m_setup.services.clock, tab);
+    tab->setObjectName(u"LayoutYP"_s);
+    // The query panel's background lies under the two rows of inputs, which stay children
+    // of the tab.
+    auto *panel = new QWidget(tab);
+    panel->setObjectName(u"PanelYP"_s);
+    panel->setAttribute(Qt::WA_StyledBackground);
 
-    auto *inputs = new QHBoxLayout;
-    inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("出发站："), tab));
-    inputs->addWidget(Text_yp_StartStation);
-    inputs->addSpacing(12);
-    inputs->addWidget(newLabel(QStringLiteral("到达站："), tab));
-    inputs->addWidget(Text_yp_ArriveStation);
-    inputs->addSpacing(12);
-    inputs->addWidget(newLabel(QStringLiteral("发车日期："), tab));
-    inputs->addWidget(Text_yp_StartTime);
-    inputs->addStretch(1);
-
-    layOutTab(tab, inputs);
+    auto *layout = new QGridLayout(tab);
+    layout->setContentsMargins(16, 40, 16, 8);
+    layout->setVerticalSpacing(0);
+    layout->addWidget(panel, 0, 0, 2, 1);
+    layout->addLayout(buildQueryRowYP(tab), 0, 0);
+    layout->addLayout(buildFilterRowYP(tab), 1, 0);
+    layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+    layout->addWidget(buildGridYP(tab), 3, 0);
+    layout->setRowStretch(3, 1);
+    Text1 = new QLabel(tab);
+    Text1->setObjectName(u"Text1"_s);
+    Text1->setTextFormat(Qt::PlainText);
+    layout->addWidget(Text1, 4, 0);
     return tab;
 }
+
+// The inputs, the return-trip box, the search button and the busy indicator.
+QHBoxLayout *TFormMain::buildQueryRowYP(QWidget *tab)
+{
+    Text_yp_StartStation = newStationBox(tab, u"Text_yp_StartStation"_s);
+    Text_yp_ArriveStation = newStationBox(tab, u"Text_yp_ArriveStation"_s);
+    Text_yp_StartTime = newDateBox(u"Text_yp_StartTime"_s, m_setup.services.clock, tab);
+    isBack_YP = new QCheckBox(u"返程"_s, tab);
+    isBack_YP->setObjectName(u"isBack_YP"_s);
+    isBack_YP->setCursor(Qt::PointingHandCursor);
+    btn_yp_start = new QPushButton(u"查  询"_s, tab);
+    btn_yp_start->setObjectName(u"btn_yp_start"_s);
+    btn_yp_start->setFixedSize(84, 28);
+    btn_yp_start->setCursor(Qt::PointingHandCursor);
+    AniIndicatorYP = new QProgressBar(tab);
+    AniIndicatorYP->setObjectName(u"AniIndicatorYP"_s);
+    AniIndicatorYP->setRange(0, 0);
+    AniIndicatorYP->setTextVisible(false);
+    AniIndicatorYP->setFixedSize(140, 10);
+    AniIndicatorYP->setEnabled(false);
+    AniIndicatorYP->hide();
+
+    auto *inputs = new QHBoxLayout;
+    inputs->setContentsMargins(14, 12, 14, 8);
+    inputs->setSpacing(6);
+    inputs->addWidget(newLabel(u"出发站："_s, tab));
+    inputs->addWidget(Text_yp_StartStation);
+    inputs->addSpacing(14);
+    inputs->addWidget(newLabel(u"到达站："_s, tab));
+    inputs->addWidget(Text_yp_ArriveStation);
+    inputs->addSpacing(14);
+    inputs->addWidget(newLabel(u"发车日期："_s, tab));
+    inputs->addWidget(Text_yp_StartTime);
+    inputs->addSpacing(14);
+    inputs->addWidget(isBack_YP);
+    inputs->addSpacing(18);
+    inputs->addWidget(btn_yp_start);
+    inputs->addStretch(1);
+    inputs->addWidget(AniIndicatorYP);
+    return inputs;
+}
+
+// The train-type boxes, all ticked at start.
+QHBoxLayout *TFormMain::buildFilterRowYP(QWidget *tab)
+{
+    CheckBox_yp_all = newCheckBox(u"CheckBox_yp_all"_s, u"全选"_s, tab);
+    CheckBox_yp_cj = newCheckBox(u"CheckBox_yp_cj"_s, u"城际"_s, tab);
+    CheckBox_yp_gt = newCheckBox(u"CheckBox_yp_gt"_s, u"高铁"_s, tab);
+    CheckBox_yp_dc = newCheckBox(u"CheckBox_yp_dc"_s, u"动车"_s, tab);
+    CheckBox_yp_zd = newCheckBox(u"CheckBox_yp_zd"_s, u"直达"_s, tab);
+    CheckBox_yp_tk = newCheckBox(u"CheckBox_yp_tk"_s, u"特快"_s, tab);
+    CheckBox_yp_ks = newCheckBox(u"CheckBox_yp_ks"_s, u"快速"_s, tab);
+    CheckBox_yp_pk = newCheckBox(u"CheckBox_yp_pk"_s, u"普快"_s, tab);
+    CheckBox_yp_lk = newCheckBox(u"CheckBox_yp_lk"_s, u"临客"_s, tab);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(14, 2, 14, 10);
+    row->setSpacing(14);
+    row->addWidget(new QLabel(u"车型："_s, tab));
+    for (QCheckBox *box : { CheckBox_yp_all, CheckBox_yp_cj, CheckBox_yp_gt, CheckBox_yp_dc,
+             CheckBox_yp_zd, CheckBox_yp_tk, CheckBox_yp_ks, CheckBox_yp_pk, CheckBox_yp_lk })
+        row->addWidget(box);
+    row->addStretch(1);
+    return row;
+}
+
+QWidget *TFormMain::buildGridYP(QWidget *tab)
+{
+    StringGrid_yp_info = new QTableWidget(minimumGridRows, int(std::size(gridColumnsYP)), tab);
+    QTableWidget *grid = StringGrid_yp_info;
+    grid->setObjectName(u"StringGrid_yp_info"_s);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    int column = 0;
+    for (const GridColumn &c : gridColumnsYP) {
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(c.head));
+        grid->setColumnWidth(column, c.width);
+        ++column;
+    }
+    return grid;
+}
+
+// ---- the transfer-listing tab ---------------------------------------------------------
 
 QWidget *TFormMain::buildTabSP()
 {
     auto *tab = new QWidget(this);
-    tab->setObjectName(QStringLiteral("LayoutSP"));
-    Text_sp_StartStation = newStationBox(tab, QStringLiteral("Text_sp_StartStation"));
-    Text_sp_ArriveStation = newStationBox(tab, QStringLiteral("Text_sp_ArriveStation"));
+    tab->setObjectName(u"LayoutSP"_s);
+    Text_sp_StartStation = newStationBox(tab, u"Text_sp_StartStation"_s);
+    Text_sp_ArriveStation = newStationBox(tab, u"Text_sp_ArriveStation"_s);
     text_train_sp = new QLineEdit(tab);
-    text_train_sp->setObjectName(QStringLiteral("text_train_sp"));
+    text_train_sp->setObjectName(u"text_train_sp"_s);
     text_train_sp->setClearButtonEnabled(true);
     text_train_sp->setFixedSize(100, stationBoxHeight);
-    Text_sp_StartTime
-        = newDateBox(QStringLiteral("Text_sp_StartTime"), m_setup.services.clock, tab);
+    Text_sp_StartTime = newDateBox(u"Text_sp_StartTime"_s, m_setup.services.clock, tab);
     date_range = new QComboBox(tab);
-    date_range->setObjectName(QStringLiteral("date_range"));
+    date_range->setObjectName(u"date_range"_s);
     for (int days = 1; days <= dateRangeEntries; ++days)
-        date_range->addItem(QString::number(days) + QStringLiteral(" 天之内"));
+        date_range->addItem(QString::number(days) + u" 天之内"_s);
     date_range->setCurrentIndex(0);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("出发站"), tab));
+    inputs->addWidget(newLabel(u"出发站"_s, tab));
     inputs->addWidget(Text_sp_StartStation);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(QStringLiteral("目的站"), tab));
+    inputs->addWidget(newLabel(u"目的站"_s, tab));
     inputs->addWidget(Text_sp_ArriveStation);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(QStringLiteral("车   次"), tab));
+    inputs->addWidget(newLabel(u"车   次"_s, tab));
     inputs->addWidget(text_train_sp);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(QStringLiteral("发车日"), tab));
+    inputs->addWidget(newLabel(u"发车日"_s, tab));
     inputs->addWidget(Text_sp_StartTime);
     inputs->addWidget(date_range);
     inputs->addStretch(1);
 
     layOutTab(tab, inputs);
     return tab;
-}
-
-// ---- tool bar -----------------------------------------------------------------------
-
-void TFormMain::btnYPClick()
-{
-    LayoutYP->show();
-    LayoutSP->hide();
-}
-
-void TFormMain::btnSPClick()
-{
-    LayoutSP->show();
-    LayoutYP->hide();
-    Text_sp_StartStation->setFocus();
-}
-
-void TFormMain::btnCloseClick()
-{
-    close();
-}
-
-// ---- station boxes and the completion list ------------------------------------------
-
-void TFormMain::stationKeyUp(QLineEdit *box, int key)
-{
-    UnitMain::autoEdit = box;
-    autoComplete(*stationList, key, box->text(), box, autoBox);
-    if (!isEnterKey(key))
-        return;
-    if (box == Text_yp_StartStation)
-        Text_yp_ArriveStation->setFocus();
-    else if (box == Text_sp_StartStation)
-        Text_sp_ArriveStation->setFocus();
-}
-
-void TFormMain::autoBoxChange()
-{
-    if (autoBox->currentRow() > -1 && UnitMain::autoEdit)
-        UnitMain::autoEdit->setText(autoBox->currentItem()->text());
-}
-
-void TFormMain::autoBoxClick()
-{
-    if (autoBox->currentRow() > -1 && autoBox->count() > 0 && UnitMain::autoEdit)
-        UnitMain::autoEdit->setText(autoBox->currentItem()->text());
-    autoBox->hide();
-}
-
-void TFormMain::autoBoxKeyDown(int key)
-{
-    if (UnitMain::autoEdit)
-        autoCompleteKeyDown(key, UnitMain::autoEdit, autoBox);
-}
-
-bool TFormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyRelease) {
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool isStationBox = box == Text_yp_StartStation || box == Text_yp_ArriveStation
-            || box == Text_sp_StartStation || box == Text_sp_ArriveStation;
-        if (isStationBox && !key->isAutoRepeat())
-            guarded([&] { stationKeyUp(box, key->key()); });
-    } else if (type == QEvent::KeyPress && watched == autoBox) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        guarded([&] { autoBoxKeyDown(key->key()); });
-        // A key that sends the focus back to the box is typed there, as the user meant it.
-        if (!isArrowKey(key->key()) && !isEnterKey(key->key()) && UnitMain::autoEdit
-            && UnitMain::autoEdit->hasFocus()) {
-            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(UnitMain::autoEdit, &forwarded);
-            return true;
-        }
-    } else if (watched == Text_Title
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-            || type == QEvent::MouseButtonRelease)) {
-        dragWindow(static_cast<QMouseEvent *>(event), type);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// The window has no system title bar: dragging the title line moves it.
-void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type type)
-{
-    if (type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (type == QEvent::MouseMove && m_dragging) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    } else if (type == QEvent::MouseButtonRelease) {
-        m_dragging = false;
-    }
 }

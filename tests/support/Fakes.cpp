@@ -29,6 +29,12 @@ void RecordingTrayIcon::show(const QString &tip, QMenu *contextMenu)
     menu = contextMenu;
 }
 
+void RecordingTrayIcon::hide()
+{
+    shown = false;
+    menu = nullptr;
+}
+
 void RecordingTrayIcon::showMessage(const QString &title, const QString &text)
 {
     balloons.append({ title, text });

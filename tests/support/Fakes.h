@@ -60,12 +60,17 @@ struct Balloon
 };
 void PrintTo(const Balloon &balloon, std::ostream *os);
 
+// Records the icon, its menu and its balloons. `available` stands for the notification
+// area: set it to false for a desktop without one.
 class RecordingTrayIcon final : public platform::TrayIcon
 {
 public:
+    bool isAvailable() const override { return available; }
     void show(const QString &tip, QMenu *contextMenu) override;
+    void hide() override;
     void showMessage(const QString &title, const QString &text) override;
 
+    bool available = true;
     bool shown = false;
     QString toolTip;
     QMenu *menu = nullptr;

@@ -79,6 +79,7 @@ void registerAllSites(RouteTable &routes)
     registerTimetableSite(routes);
     registerWeatherSite(routes);
     registerUpdateSite(routes);
+    registerRemainingTicketsSite(routes);
 }
 
 } // namespace fixture

@@ -24,6 +24,9 @@ inline const std::string mirrorPrefix = "/mirror"; // followed by 1 to 5
 Sites fixtureSites(const QString &baseUrl);
 
 void registerPortalSite(RouteTable &routes);
+// The remaining-ticket answer (UTF-8) served for every query, and its site.
+std::string remainingTicketsPage();
+void registerRemainingTicketsSite(RouteTable &routes);
 void registerMakerSite(RouteTable &routes);
 void registerMirrorSites(RouteTable &routes);
 // The result pages of the two listing sites for the sample search (FixtureListings.h).
