@@ -26,6 +26,14 @@ if(AMBROLIN_FUZZ)
   target_link_options(ambrolin_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(AMBROLIN_TSAN)
+  if(AMBROLIN_SANITIZE OR AMBROLIN_FUZZ)
+    message(FATAL_ERROR "AMBROLIN_TSAN cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(ambrolin_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ambrolin_common INTERFACE -fsanitize=thread)
+endif()
+
 # Adds a static library for one layer from the sources in its folder.
 # Sources whose name ends in "Ui.cpp" hold widget code and go to <name>_ui instead,
 # so that the logic of the layer links Qt::Core only. A widget class X declared in X.h
