@@ -15,6 +15,25 @@ if(AMBROLIN_SANITIZE)
   target_link_options(ambrolin_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Everything is instrumented for libFuzzer's coverage; only the fuzz programs link its main.
+if(AMBROLIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "AMBROLIN_FUZZ needs clang (tools/fuzz.sh sets it)")
+  endif()
+  target_compile_options(ambrolin_common INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(ambrolin_common INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(AMBROLIN_TSAN)
+  if(AMBROLIN_SANITIZE OR AMBROLIN_FUZZ)
+    message(FATAL_ERROR "AMBROLIN_TSAN cannot be combined with AddressSanitizer")
+  endif()
+  target_compile_options(ambrolin_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(ambrolin_common INTERFACE -fsanitize=thread)
+endif()
+
 # Adds a static library for one layer from the sources in its folder.
 # Sources whose name ends in "Ui.cpp" hold widget code and go to <name>_ui instead,
 # so that the logic of the layer links Qt::Core only. A widget class X declared in X.h

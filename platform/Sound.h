@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <memory>
 
 namespace platform {
@@ -15,7 +14,9 @@ public:
     virtual void play(const QString &fileName) = 0;
 };
 
-// One reused Qt Multimedia player. Lives on the GUI thread.
-std::unique_ptr<Sound> createMediaSound();
+// One reused Qt Multimedia player, loaded at the first sound from the module
+// ambrolin_media_sound in `moduleFolder` (the program's own folder when empty). Lives on
+// the GUI thread.
+std::unique_ptr<Sound> createMediaSound(const QString &moduleFolder = {});
 
 } // namespace platform

@@ -1,40 +1,59 @@
 #include "platform/Sound.h"
 
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QLibrary>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-// One player reused for every sound; a new sound stops the one still playing.
-class MediaSound final : public Sound
+// Loads the media player module (platform/mediasound) at the first sound and hands every
+// sound to it. A module that cannot be loaded leaves the program silent, as an unplayable
+// file does.
+class LazyMediaSound final : public Sound
 {
 public:
-    MediaSound() { m_player.setAudioOutput(&m_output); }
+    explicit LazyMediaSound(QString moduleFolder)
+        : m_moduleFolder(std::move(moduleFolder))
+    { }
 
     void play(const QString &fileName) override
     {
         if (!QFileInfo::exists(fileName))
             return;
-        m_player.setSource(QUrl::fromLocalFile(fileName));
-        m_player.setPosition(0);
-        m_player.play();
+        if (!m_sound && !m_tried)
+            load();
+        if (m_sound)
+            m_sound->play(fileName);
     }
 
 private:
-    // Declared before the player, which keeps a pointer to it.
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
+    void load()
+    {
+        m_tried = true;
+        const QString folder
+            = m_moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleFolder;
+        m_library.setFileName(folder + QStringLiteral("/ambrolin_media_sound"));
+        using Create = Sound *(*)();
+        if (const auto create
+            = reinterpret_cast<Create>(m_library.resolve("ambrolinCreateMediaSound")))
+            m_sound.reset(create());
+    }
+
+    QString m_moduleFolder;
+    // The module stays loaded for as long as the player made by it lives.
+    QLibrary m_library;
+    std::unique_ptr<Sound> m_sound;
+    bool m_tried = false;
 };
 
 } // namespace
 
-std::unique_ptr<Sound> createMediaSound()
+std::unique_ptr<Sound> createMediaSound(const QString &moduleFolder)
 {
-    return std::make_unique<MediaSound>();
+    return std::make_unique<LazyMediaSound>(moduleFolder);
 }
 
 } // namespace platform

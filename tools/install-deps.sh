@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test the program.
+# With the argument "fuzz", also clang and its libFuzzer runtime (tools/fuzz.sh).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -11,6 +12,9 @@ packages=(
   unicode-data fonts-noto-cjk
   xvfb xauth
 )
+if [[ "${1:-}" == fuzz ]]; then
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,42 @@
+// The sound loads the media framework only when it first plays a file.
+
+#include "platform/Sound.h"
+
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool processHasLoaded(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains(library);
+}
+
+TEST(MediaSound, stays_silent_when_its_module_is_missing)
+{
+    const std::unique_ptr<platform::Sound> sound
+        = platform::createMediaSound(QStringLiteral("/nonexistent"));
+    sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
+    sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
+    EXPECT_FALSE(processHasLoaded("libQt6Multimedia"));
+}
+
+TEST(MediaSound, loads_the_media_framework_at_the_first_sound_only)
+{
+    ASSERT_FALSE(processHasLoaded("libQt6Multimedia"));
+    const std::unique_ptr<platform::Sound> sound
+        = platform::createMediaSound(QStringLiteral(AMBROLIN_MEDIA_SOUND_DIR));
+    sound->play(QStringLiteral("/nonexistent/notify.mp3"));
+    EXPECT_FALSE(processHasLoaded("libQt6Multimedia")) << "a missing file plays nothing";
+
+    sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
+    EXPECT_TRUE(processHasLoaded("ambrolin_media_sound"));
+    EXPECT_TRUE(processHasLoaded("libQt6Multimedia"));
+    sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND)); // the same player again
+}
+
+} // namespace
