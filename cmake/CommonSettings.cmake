@@ -9,6 +9,12 @@ target_compile_definitions(ambrolin_common INTERFACE
   QT_NO_CAST_TO_ASCII)
 target_include_directories(ambrolin_common INTERFACE ${PROJECT_SOURCE_DIR})
 
+# mold links the many test programs several times faster than the default linker.
+find_program(AMBROLIN_MOLD mold)
+if(AMBROLIN_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_options(ambrolin_common INTERFACE -fuse-ld=mold)
+endif()
+
 if(AMBROLIN_SANITIZE)
   target_compile_options(ambrolin_common INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

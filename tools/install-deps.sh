@@ -4,7 +4,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
   libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libsodium-dev

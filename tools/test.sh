@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DAMBROLIN_SANITIZE=ON -DAMBROLIN_TESTS=ON -DAMBROLIN_BENCHMARKS=ON
 cmake --build build/test -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
