@@ -64,8 +64,8 @@ QString getTrainType_YP(QStringView row);
 TInfo_YP parseRow_YP(QStringView row);
 
 // Cuts out the answer's table and appends one record per train row to `list`, row by row,
-// walking the page once. Returns the number of rows. A page without the marker or the
-// table gives no rows.
+// walking the page once. Returns the number of rows. Without the marker the table is
+// sought in the whole page; a page without the table gives no rows.
 int readPage_YP(QStringView page, ListYP &list);
 
 // ---- worker -------------------------------------------------------------------------

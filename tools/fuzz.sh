@@ -4,7 +4,7 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 #
-# TARGET is the name of fuzz/fuzz_TARGET.cpp (pinyin, ini, cutting, dates, gbk, datafile).
+# TARGET is the name of fuzz/fuzz_TARGET.cpp (see fuzz/CMakeLists.txt for the list).
 # The committed seeds in fuzz/corpus/TARGET are only read; what the fuzzer finds goes to
 # build/fuzz/corpus/TARGET, and an input that fails is written to build/fuzz/artifacts/TARGET/.
 # Replay one with: build/fuzz/fuzz/fuzz_TARGET build/fuzz/artifacts/TARGET/crash-...
@@ -25,7 +25,7 @@ if [[ ! -f fuzz/fuzz_$target.cpp ]]; then
 fi
 
 bash tools/install-deps.sh fuzz
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DAMBROLIN_FUZZ=ON -DAMBROLIN_TESTS=ON \
   -DAMBROLIN_BENCHMARKS=OFF >/dev/null
 cmake --build build/fuzz -j "${JOBS:-$(nproc)}" --target "fuzz_$target"

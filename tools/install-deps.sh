@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test the program.
-# With the argument "fuzz", also clang and its libFuzzer runtime (tools/fuzz.sh).
+# With the argument "fuzz", also clang 16 and its libFuzzer runtime (tools/fuzz.sh): the
+# first Debian clang that captures structured bindings in lambdas (C++20), as the code does.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
@@ -13,7 +14,7 @@ packages=(
   xvfb xauth
 )
 if [[ "${1:-}" == fuzz ]]; then
-  packages+=(clang libclang-rt-dev)
+  packages+=(clang-16 libclang-rt-16-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,39 @@
+// The timetable page of the stops of one train (GBK bytes, decoded as the worker decodes
+// them), with the checks every timetable page gets (TimetableChecks.h).
+
+#include "fuzz/TimetableChecks.h"
+#include "timetable/UtilThreadPJ_CC.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool sameStop(const TInfo_SKB_CC &a, const TInfo_SKB_CC &b)
+{
+    return a.train == b.train && a.stationNum == b.stationNum && a.stationName == b.stationName
+        && a.arriveTime == b.arriveTime && a.StartTime == b.StartTime && a.runTime == b.runTime
+        && a.countDay == b.countDay && a.mileage == b.mileage && a.surplusYZ == b.surplusYZ
+        && a.surplusRZ == b.surplusRZ && a.surplusYW == b.surplusYW && a.surplusRW == b.surplusRW;
+}
+
+const QString extraRow
+    = u"<tr bgcolor=\"#ffffff\" onMouseOver=\"this.bgColor='#e6f0ff'\" "
+      u"onMouseOut=\"this.bgColor='#ffffff'\">\n<td align=\"center\">D31</td>\n"
+      u"<td align=\"center\">2</td>\n<td align=\"center\"><a href=\"result.asp?txtChuFa=天津西\">"
+      u"天津西</a></td>\n<td align=\"center\">11:44</td>\n<td align=\"center\">11:46</td>\n"
+      u"<td align=\"center\">39分</td>\n<td align=\"center\">1</td>\n"
+      u"<td align=\"center\">130</td>\n<td align=\"center\">&nbsp;</td>\n"
+      u"<td align=\"center\">&nbsp;</td>\n<td align=\"center\">&nbsp;</td>\n"
+      u"<td align=\"center\">&nbsp;</td>\n<td align=\"center\">30</td>\n"
+      u"<td align=\"center\">36</td>\n</tr>\n"_s;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString page = fromGbk(QByteArrayView(data, qsizetype(size)));
+    fuzz::checkTimetablePage<ListSKB_CC>(
+        page, u"<tr bgcolor=\"#ffffff\" onMouseOver", extraRow,
+        [](QStringView text, ListSKB_CC &list) { return readPage_CC(text, list); }, sameStop);
+    return 0;
+}
