@@ -7,6 +7,7 @@
 #include "foundation/UnitAutoComplete.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
+#include "platform/WindowDrag.h"
 #include "tickets/SecondaryWindows.h"
 #include "tickets/UnitMain.h"
 
@@ -338,14 +339,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The window has no system title bar: dragging the title line moves it.
-void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type type)
+void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type)
 {
-    if (type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (type == QEvent::MouseMove && m_dragging) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    } else if (type == QEvent::MouseButtonRelease) {
-        m_dragging = false;
-    }
+    platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
 }
