@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -323,13 +322,8 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::KeyPress && watched == autoBox) {
         auto *key = static_cast<QKeyEvent *>(event);
         guarded([&] { autoBoxKeyDown(key->key()); });
-        // A key that sends the focus back to the box is typed there, as the user meant it.
-        if (!isArrowKey(key->key()) && !isEnterKey(key->key()) && UnitMain::autoEdit
-            && UnitMain::autoEdit->hasFocus()) {
-            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(UnitMain::autoEdit, &forwarded);
+        if (forwardKeyToEdit(*key, UnitMain::autoEdit))
             return true;
-        }
     } else if (watched == Text_Title
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
             || type == QEvent::MouseButtonRelease)) {

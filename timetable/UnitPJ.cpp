@@ -8,7 +8,6 @@
 
 #include <QAbstractAnimation>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -303,13 +302,8 @@ bool TFormSKB::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::KeyPress && watched == autoBox) {
         auto *key = static_cast<QKeyEvent *>(event);
         guarded([&] { autoBoxKeyDown(key->key()); });
-        // A key that sends the focus back to the box is typed there, as the user meant it.
-        if (!isArrowKey(key->key()) && !isEnterKey(key->key()) && UnitPJ::autoEdit
-            && UnitPJ::autoEdit->hasFocus()) {
-            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(UnitPJ::autoEdit, &forwarded);
+        if (forwardKeyToEdit(*key, UnitPJ::autoEdit))
             return true;
-        }
     } else if (watched == Text1) {
         // The window has no system title bar: dragging the title line moves it.
         platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
