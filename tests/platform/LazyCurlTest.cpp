@@ -1,19 +1,13 @@
 // libcurl is loaded at the first request, not at start.
 
 #include "platform/Http.h"
+#include "tests/support/LoadedLibraries.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-bool processHasLoaded(const char *library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(library);
-}
+using fixture::processHasLoaded;
 
 TEST(LazyCurl, loads_libcurl_at_the_first_request_and_it_works)
 {
