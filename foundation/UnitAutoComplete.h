@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 
@@ -46,3 +47,8 @@ void autoComplete(const QStringList &Stations, int Key, const QString &Text, QLi
 // Key press in the completion list: any key but an arrow key gives the focus back to Edit;
 // Enter also hides the list.
 void autoCompleteKeyDown(int Key, QLineEdit *Edit, QListWidget *ListBox);
+
+// After autoCompleteKeyDown: a key that gave the focus back to `edit` (any but an arrow key
+// or Enter) is typed there, as the user meant it. Returns whether it was, so that the list
+// does not take it as well.
+bool forwardKeyToEdit(const QKeyEvent &key, QLineEdit *edit);

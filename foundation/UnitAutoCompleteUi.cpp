@@ -1,6 +1,8 @@
 #include "foundation/UnitAutoComplete.h"
 #include "foundation/UnitFunction.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -68,4 +70,13 @@ void autoCompleteKeyDown(int Key, QLineEdit *Edit, QListWidget *ListBox)
         Edit->setFocus();
     if (isEnterKey(Key))
         ListBox->hide();
+}
+
+bool forwardKeyToEdit(const QKeyEvent &key, QLineEdit *edit)
+{
+    if (isArrowKey(key.key()) || isEnterKey(key.key()) || !edit || !edit->hasFocus())
+        return false;
+    QKeyEvent forwarded(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(edit, &forwarded);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <malloc.h>
@@ -48,20 +49,7 @@ namespace {
 // blanks and everything beyond ASCII) are percent-encoded; all else is left as it is.
 QByteArray wireUrl(QByteArrayView url)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(url.size());
-    for (const char c : url) {
-        const auto b = uchar(c);
-        if (b <= 0x20 || b >= 0x7F) {
-            out.append('%');
-            out.append(hex[b >> 4]);
-            out.append(hex[b & 0x0F]);
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
+    return percentEncode(url, [](char c) { return uchar(c) <= 0x20 || uchar(c) >= 0x7F; });
 }
 
 QString decodeStrictUtf8(QByteArrayView bytes)
@@ -149,23 +137,49 @@ QByteArray getUrlContent(QByteArrayView url, const FetchContext &context, const 
 
 // ---- HTML cutting ---------------------------------------------------------------------
 
-QString urlEncodeUtf8(QStringView s)
+namespace {
+
+// "%" and the two upper-case hex digits of `b`.
+std::array<char, 3> escapedByte(uchar b)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = s.toUtf8();
-    QString out;
-    out.reserve(bytes.size() * 3);
+    return { '%', hex[b >> 4], hex[b & 0x0F] };
+}
+
+} // namespace
+
+QByteArray percentEncode(QByteArrayView bytes, const std::function<bool(char)> &escape)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
     for (const char c : bytes) {
-        const auto b = uchar(c);
-        if (b >= 0x20 && b <= 0x7F && !std::strchr("*#%<>+ []", c)) {
-            out.append(QChar(char16_t(b)));
-        } else {
-            out.append(u'%');
-            out.append(QLatin1Char(hex[b >> 4]));
-            out.append(QLatin1Char(hex[b & 0x0F]));
-        }
+        if (escape(c))
+            out.append(escapedByte(uchar(c)).data(), 3);
+        else
+            out.append(c);
     }
     return out;
+}
+
+QString percentEncodeChars(QStringView text, QLatin1StringView asciiChars)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 && asciiChars.contains(c))
+            out.append(QLatin1StringView(escapedByte(uchar(c.unicode())).data(), 3));
+        else
+            out.append(c);
+    }
+    return out;
+}
+
+QString urlEncodeUtf8(QStringView s)
+{
+    return QString::fromLatin1(percentEncode(s.toUtf8(), [](char c) {
+        const auto b = uchar(c);
+        return b < 0x20 || b > 0x7F || std::strchr("*#%<>+ []", c);
+    }));
 }
 
 QStringView trimControls(QStringView s)

@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 
 #include "platform/Error.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,25 +20,6 @@ namespace {
 
 constexpr mode_t privateFolderMode = S_IRWXU;
 constexpr mode_t privateFileMode = S_IRUSR | S_IWUSR;
-
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    { }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 QString withoutTrailingSlashes(QString path)
 {
@@ -107,14 +89,14 @@ void ensurePrivateFolder(const QString &path)
     // A trailing "/" would make the last component follow a link to a folder.
     const QString folder = withoutTrailingSlashes(path);
     const QByteArray native = QFile::encodeName(folder);
-    Fd fd(openFolder(native));
+    UniqueFd fd(openFolder(native));
     if (fd.get() < 0 && errno == ENOENT) {
         const QString parent = QFileInfo(folder).path();
         if (!QDir().mkpath(parent)
             || (::mkdir(native.constData(), privateFolderMode) != 0 && errno != EEXIST))
             refuse(path, u"无法创建"_s);
         // Opened anew: something else may have stood there by the time it was created.
-        Fd created(openFolder(native));
+        UniqueFd created(openFolder(native));
         if (created.get() < 0)
             refuseUnopened(path, native, errno);
         return makeOpenedFolderPrivate(path, created.get());
@@ -127,7 +109,7 @@ void ensurePrivateFolder(const QString &path)
 bool makeFilePrivate(const QString &path)
 {
     // O_NONBLOCK: opening a FIFO planted at the path must not hang.
-    const Fd fd(::open(
+    const UniqueFd fd(::open(
         QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st = {};
     return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)
@@ -140,7 +122,7 @@ void replaceFile(const QString &path, QByteArrayView bytes)
         = [&](int error) { return Error(u"无法写入 "_s + path + u"："_s + systemMessage(error)); };
     QByteArray pattern = QFile::encodeName(path) + ".XXXXXX";
     // mkostemp creates the file new (O_EXCL) with mode 0600.
-    const Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    const UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw fail(errno);
     const char *data = bytes.data();

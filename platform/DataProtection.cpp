@@ -2,6 +2,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Error.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,25 +43,6 @@ public:
 
 private:
     std::array<unsigned char, crypto_secretbox_KEYBYTES> m_bytes {};
-};
-
-class Fd
-{
-public:
-    explicit Fd(int fd)
-        : m_fd(fd)
-    { }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 bool readExactly(int fd, unsigned char *data, std::size_t size)
@@ -108,7 +90,7 @@ KeyRead loadKey(const QString &path, Key &key)
             u"数据保护密钥文件 "_s + path + u" 已被拒绝使用："_s + why };
     };
     // O_NONBLOCK: opening a FIFO planted in its place must not hang.
-    const Fd fd(::open(
+    const UniqueFd fd(::open(
         QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT)
@@ -137,7 +119,7 @@ KeyRead loadKey(const QString &path, Key &key)
 void createKey(const QString &folder, const QString &path)
 {
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         return;
     Key key;
@@ -146,7 +128,7 @@ void createKey(const QString &folder, const QString &path)
         && writeExactly(fd.get(), key.data(), key.size()) && ::fsync(fd.get()) == 0;
     // EEXIST: another process won; its key is the one loaded.
     if (written && ::link(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
-        const Fd dir(
+        const UniqueFd dir(
             ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() >= 0)
             ::fsync(dir.get());

@@ -43,20 +43,3 @@ QStringView afterFirst(QStringView s, QChar c)
     const qsizetype p = s.indexOf(c);
     return p < 0 ? s : s.sliced(p + 1);
 }
-
-QByteArray percentEncode(const QByteArray &bytes, const std::function<bool(char)> &escape)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        if (escape(c)) {
-            out.append('%');
-            out.append(hex[uchar(c) >> 4]);
-            out.append(hex[uchar(c) & 0x0F]);
-        } else {
-            out.append(c);
-        }
-    }
-    return out;
-}

@@ -6,7 +6,6 @@
 #include "foundation/Define.h"
 #include "foundation/ListingStore.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -39,6 +38,3 @@ ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head
 
 // `s` after its first `c`; `s` itself when it holds none.
 QStringView afterFirst(QStringView s, QChar c);
-
-// "%" and two upper-case hex digits for every byte of `bytes` that `escape` picks.
-QByteArray percentEncode(const QByteArray &bytes, const std::function<bool(char)> &escape);

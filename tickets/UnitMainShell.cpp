@@ -7,13 +7,13 @@
 #include "foundation/UnitAutoComplete.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
+#include "platform/WindowDrag.h"
 #include "tickets/SecondaryWindows.h"
 #include "tickets/UnitMain.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -322,13 +322,8 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::KeyPress && watched == autoBox) {
         auto *key = static_cast<QKeyEvent *>(event);
         guarded([&] { autoBoxKeyDown(key->key()); });
-        // A key that sends the focus back to the box is typed there, as the user meant it.
-        if (!isArrowKey(key->key()) && !isEnterKey(key->key()) && UnitMain::autoEdit
-            && UnitMain::autoEdit->hasFocus()) {
-            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(UnitMain::autoEdit, &forwarded);
+        if (forwardKeyToEdit(*key, UnitMain::autoEdit))
             return true;
-        }
     } else if (watched == Text_Title
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
             || type == QEvent::MouseButtonRelease)) {
@@ -338,14 +333,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The window has no system title bar: dragging the title line moves it.
-void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type type)
+void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type)
 {
-    if (type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (type == QEvent::MouseMove && m_dragging) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    } else if (type == QEvent::MouseButtonRelease) {
-        m_dragging = false;
-    }
+    platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
 }

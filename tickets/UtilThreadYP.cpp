@@ -30,11 +30,7 @@ QString linkOfCell(QStringView row, int k)
 // that would end the value or the query encoded as well.
 QString encodeQueryValue(QStringView value)
 {
-    QString out = urlEncodeUtf8(value);
-    out.replace(u'&', u"%26"_s);
-    out.replace(u'=', u"%3D"_s);
-    out.replace(u'?', u"%3F"_s);
-    return out;
+    return percentEncodeChars(urlEncodeUtf8(value), "&=?"_L1);
 }
 
 } // namespace

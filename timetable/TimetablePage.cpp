@@ -7,35 +7,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+using namespace Qt::StringLiterals;
+
 QString encodeTypedText(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out.append(u"%26");
-            break;
-        case u'=':
-            out.append(u"%3D");
-            break;
-        case u'#':
-            out.append(u"%23");
-            break;
-        case u'?':
-            out.append(u"%3F");
-            break;
-        case u'+':
-            out.append(u"%2B");
-            break;
-        case u' ':
-            out.append(u"%20");
-            break;
-        default:
-            out.append(c);
-        }
-    }
-    return out;
+    return percentEncodeChars(text, "&=#?+ "_L1);
 }
 
 void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,

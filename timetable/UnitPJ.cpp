@@ -2,16 +2,15 @@
 
 #include "foundation/UnitAutoComplete.h"
 #include "platform/ErrorGuard.h"
+#include "platform/WindowDrag.h"
 #include "timetable/UtilThreadPJ_CC.h"
 #include "timetable/UtilThreadPJ_ZZ.h"
 
 #include <QAbstractAnimation>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -303,30 +302,11 @@ bool TFormSKB::eventFilter(QObject *watched, QEvent *event)
     } else if (type == QEvent::KeyPress && watched == autoBox) {
         auto *key = static_cast<QKeyEvent *>(event);
         guarded([&] { autoBoxKeyDown(key->key()); });
-        // A key that sends the focus back to the box is typed there, as the user meant it.
-        if (!isArrowKey(key->key()) && !isEnterKey(key->key()) && UnitPJ::autoEdit
-            && UnitPJ::autoEdit->hasFocus()) {
-            QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-            QCoreApplication::sendEvent(UnitPJ::autoEdit, &forwarded);
+        if (forwardKeyToEdit(*key, UnitPJ::autoEdit))
             return true;
-        }
-    } else if (watched == Text1
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-            || type == QEvent::MouseButtonRelease)) {
-        dragWindow(static_cast<QMouseEvent *>(event), type);
+    } else if (watched == Text1) {
+        // The window has no system title bar: dragging the title line moves it.
+        platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// The window has no system title bar: dragging the title line moves it.
-void TFormSKB::dragWindow(QMouseEvent *event, QEvent::Type type)
-{
-    if (type == QEvent::MouseButtonPress && event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (type == QEvent::MouseMove && m_dragging) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    } else if (type == QEvent::MouseButtonRelease) {
-        m_dragging = false;
-    }
 }

@@ -20,7 +20,6 @@ class QAbstractAnimation;
 class QCheckBox;
 class QLabel;
 class QListWidget;
-class QMouseEvent;
 class QProgressBar;
 class QPropertyAnimation;
 class QPushButton;
@@ -106,7 +105,6 @@ private:
     void autoBoxChange();
     void autoBoxClick();
     void autoBoxKeyDown(int key);
-    void dragWindow(QMouseEvent *event, QEvent::Type type);
 
     // Runs a handler; an error it raises goes to the program's error box.
     bool guarded(const std::function<void()> &handler);

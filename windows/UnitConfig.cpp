@@ -37,15 +37,6 @@ QLabel *newFieldLabel(const QString &objectName, const QString &text, QWidget *p
     return label;
 }
 
-QPushButton *newButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 TFormConfig::TFormConfig(const platform::Services &services, QWidget *owner)
@@ -117,10 +108,10 @@ void TFormConfig::buildLayout()
     fields->addWidget(text_password, 2, 3);
     fields->setColumnStretch(1, 1);
 
-    btn_test = newButton(u"btn_test"_s, u"测   试"_s, this);
+    btn_test = dialogButton(u"btn_test"_s, u"测   试"_s, this);
     btn_test->setEnabled(false);
-    Button2 = newButton(u"Button2"_s, u"确   定"_s, this);
-    Button3 = newButton(u"Button3"_s, u"取   消"_s, this);
+    Button2 = dialogButton(u"Button2"_s, u"确   定"_s, this);
+    Button3 = dialogButton(u"Button3"_s, u"取   消"_s, this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btn_test);
     buttons->addStretch(1);

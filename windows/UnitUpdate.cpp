@@ -30,15 +30,6 @@ const QString updateCaption = u"更  新"_s;
 const QString cancelCaption = u"取  消"_s;
 const QString closeCaption = u"关  闭"_s;
 
-QPushButton *newButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QWidget *newPart(const QString &objectName, QWidget *parent)
 {
     auto *part = new QWidget(parent);
@@ -116,8 +107,8 @@ void TFormUpdate::buildLayout()
     Layout1->hide();
     Layout3->hide();
 
-    SpeedButton1 = newButton(u"SpeedButton1"_s, updateCaption, this);
-    SpeedButton2 = newButton(u"SpeedButton2"_s, cancelCaption, this);
+    SpeedButton1 = dialogButton(u"SpeedButton1"_s, updateCaption, this);
+    SpeedButton2 = dialogButton(u"SpeedButton2"_s, cancelCaption, this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton1);
@@ -190,7 +181,7 @@ QWidget *TFormUpdate::buildFailure()
     auto *links = new QHBoxLayout;
     links->setSpacing(6);
     for (int i = 0; i < int(HudLabels.size()); ++i) {
-        QPushButton *link = newButton(
+        QPushButton *link = dialogButton(
             u"HudLabel"_s + QString::number(i + 1), mirrorPages()[size_t(i)].caption, part);
         connect(link, &QPushButton::clicked, this,
             [this, i] { guarded([this, i] { HudLabelClick(i); }); });

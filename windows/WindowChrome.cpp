@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -84,6 +85,15 @@ QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *pare
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
 }
 
 QString maintenanceWindowStyle(const QString &windowName)

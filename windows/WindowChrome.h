@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMouseEvent;
+class QPushButton;
 class QToolButton;
 
 class TitleBar final : public QWidget
@@ -42,6 +43,10 @@ QPixmap programPicture(int size);
 
 // A label that shows its text as it is, never as markup.
 QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *parent);
+
+// A push button with the hand cursor that never becomes the dialog's default button, so that
+// Enter in a box does not press it.
+QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent);
 
 // The style sheet of a maintenance window whose object name is `windowName`.
 QString maintenanceWindowStyle(const QString &windowName);

@@ -149,6 +149,29 @@ TEST(AutoComplete, down_moves_into_the_list_and_keys_there_stay_or_return)
     EXPECT_FALSE(w.list->isVisible());
 }
 
+TEST(AutoComplete, a_key_that_returned_the_focus_is_typed_into_the_box)
+{
+    CompletionWindow w;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.edit->hasFocus(); }));
+    const QKeyEvent letter(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, u"b"_s);
+    EXPECT_TRUE(forwardKeyToEdit(letter, w.edit));
+    EXPECT_EQ(w.edit->text(), u"b"_s);
+
+    for (const Qt::Key key :
+        { Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter }) {
+        const QKeyEvent kept(QEvent::KeyPress, key, Qt::NoModifier);
+        EXPECT_FALSE(forwardKeyToEdit(kept, w.edit)) << key;
+    }
+    EXPECT_EQ(w.edit->text(), u"b"_s);
+
+    w.list->show();
+    w.list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.list->hasFocus(); }));
+    EXPECT_FALSE(forwardKeyToEdit(letter, w.edit)) << "the box does not have the focus";
+    EXPECT_FALSE(forwardKeyToEdit(letter, nullptr));
+    EXPECT_EQ(w.edit->text(), u"b"_s);
+}
+
 TEST(AutoComplete, down_with_an_empty_list_focuses_it_and_copies_nothing)
 {
     CompletionWindow w;

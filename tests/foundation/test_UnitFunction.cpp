@@ -154,6 +154,23 @@ TEST(UrlEncodeUtf8, encodes_utf8_bytes_and_the_nine_reserved_characters)
         EXPECT_EQ(urlEncodeUtf8(c.s), c.expected);
 }
 
+TEST(PercentEncode, encodes_exactly_the_bytes_its_rule_picks)
+{
+    const auto notDigit = [](char c) { return c < '0' || c > '9'; };
+    EXPECT_EQ(percentEncode(QByteArray("9a1 %\0\xFF\x7F", 8), notDigit), "9%611%20%25%00%FF%7F");
+    EXPECT_EQ(percentEncode("\xB1\xB1&?", [](char c) { return c == '&'; }), "\xB1\xB1%26?");
+    EXPECT_EQ(percentEncode("", notDigit), "");
+}
+
+TEST(PercentEncodeChars, encodes_only_the_listed_ascii_characters)
+{
+    EXPECT_EQ(
+        percentEncodeChars(u"北京 A&B=c?d#e+f%", "&=#?+ "_L1), u"北京%20A%26B%3Dc%3Fd%23e%2Bf%"_s);
+    // A listed character beyond ASCII stays: it has no one byte that stands for it.
+    EXPECT_EQ(percentEncodeChars(u"é-é"_s, "\xE9-"_L1), u"é%2Dé"_s);
+    EXPECT_EQ(percentEncodeChars(u""_s, "&"_L1), u""_s);
+}
+
 TEST(Gbk, converts_both_ways_with_the_user_defined_area)
 {
     EXPECT_EQ(toGbk(u"北京A"),

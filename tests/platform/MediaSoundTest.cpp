@@ -1,20 +1,14 @@
 // The sound loads the media framework only when it first plays a file.
 
 #include "platform/Sound.h"
+#include "tests/support/LoadedLibraries.h"
 
-#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
-bool processHasLoaded(const char *library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(library);
-}
+using fixture::processHasLoaded;
 
 TEST(MediaSound, stays_silent_when_its_module_is_missing)
 {
