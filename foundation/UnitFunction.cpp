@@ -354,7 +354,11 @@ QDate readDate(QStringView s)
     return *date;
 }
 
-QDateTime readMoment(QStringView s)
+namespace {
+
+// A moment text as its wall-clock date and time; no time zone is consulted, which keeps
+// a refresh of thousands of listings from asking the system for its zone every time.
+std::pair<QDate, QTime> readMomentParts(QStringView s)
 {
     const auto f = parseFields(s, true);
     if (!f)
@@ -363,6 +367,14 @@ QDateTime readMoment(QStringView s)
     const QTime time(f->hour, f->minute, f->second);
     if (!date.isValid() || !time.isValid())
         raiseNotDate(s);
+    return { date, time };
+}
+
+} // namespace
+
+QDateTime readMoment(QStringView s)
+{
+    const auto [date, time] = readMomentParts(s);
     return QDateTime(date, time);
 }
 
@@ -445,10 +457,9 @@ QString relativeToAbsoluteTime(const QString &s, const QDateTime &now)
 
 QString absoluteToRelativeTime(const QString &s, const QDateTime &now)
 {
-    const QDateTime t = readMoment(s);
-    if (t.date() != now.date())
+    const auto [date, at] = readMomentParts(s);
+    if (date != now.date())
         return s;
-    const QTime at = t.time();
     const QTime current = now.time();
     const int minutes = (current.hour() * 60 + current.minute()) - (at.hour() * 60 + at.minute());
     if (minutes >= 60)

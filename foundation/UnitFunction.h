@@ -164,6 +164,8 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 // Empties every cell, keeping the row and column counts, and scrolls up by one row
 // (never past the top).
 void clearGrid(QTableWidget *grid);
+// Moves the grid's vertical scroll position one row towards the top, never past it.
+void scrollGridUpOneRow(QTableWidget *grid);
 // Lists of at least this many records count as large when they are freed.
 inline constexpr std::size_t largeListRecords = 1000;
 // Notes that `records` records were just freed; a large number makes the next

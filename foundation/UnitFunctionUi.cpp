@@ -36,6 +36,11 @@ void clearGrid(QTableWidget *grid)
                 cell->setText(QString());
         }
     }
+    scrollGridUpOneRow(grid);
+}
+
+void scrollGridUpOneRow(QTableWidget *grid)
+{
     QScrollBar *bar = grid->verticalScrollBar();
     const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
         ? 1

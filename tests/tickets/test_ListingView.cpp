@@ -1,0 +1,113 @@
+// The listing grid's filters, order and rows, on plain records and a real grid.
+
+#include "tests/support/Printers.h"
+#include "tickets/ListingView.h"
+
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDateTime now(QDate(2011, 8, 19), QTime(10, 30));
+
+TInfo_SP listing(const QString &seat, const QString &date, const QString &released = {})
+{
+    TInfo_SP l;
+    l.id = u"7"_s;
+    l.train = u"K101"_s;
+    l.startStation = u"北京"_s;
+    l.arriveStation = u"上海"_s;
+    l.seatType = seat;
+    l.ticketCount = u"2"_s;
+    l.startDate = date;
+    l.releaseTime = released;
+    l.infoSource = u"火车票网"_s;
+    l.isNew = u"新"_s;
+    return l;
+}
+
+struct FilterCase
+{
+    const char *what;
+    QString seat;
+    QString date;
+    ListingFilter filter;
+    bool passes;
+};
+
+TEST(ListingFilter, admits_what_the_range_and_seat_classes_allow)
+{
+    const QString all = initialSeatTypeFilter;
+    const FilterCase cases[] = {
+        { "no start date admits every date", u"硬卧"_s, u"2030-01-01"_s, { {}, u"1 天之内"_s, all },
+            true },
+        { "start day itself", u"硬卧"_s, u"2011-08-20"_s, { u"2011-08-20"_s, u"3 天之内"_s, all },
+            true },
+        { "last day of three", u"硬卧"_s, u"2011-08-22"_s, { u"2011-08-20"_s, u"3 天之内"_s, all },
+            true },
+        { "fourth day is out", u"硬卧"_s, u"2011-08-23"_s, { u"2011-08-20"_s, u"3 天之内"_s, all },
+            false },
+        { "day before the start", u"硬卧"_s, u"2011-08-19"_s,
+            { u"2011-08-20"_s, u"3 天之内"_s, all }, false },
+        { "seat class filtered out", u"硬卧"_s, u"2011-08-20"_s, { {}, u"1 天之内"_s, u"RW|"_s },
+            false },
+        { "second class counts as YZ", u"二等座"_s, u"2011-08-20"_s,
+            { {}, u"1 天之内"_s, u"YZ|"_s }, true },
+        { "ALL alone admits nothing", u"硬卧"_s, u"2011-08-20"_s, { {}, u"1 天之内"_s, u"ALL|"_s },
+            false },
+        { "unreadable travel date is shown", u"硬卧"_s, u"8月32日"_s,
+            { u"2011-08-20"_s, u"3 天之内"_s, all }, true },
+        { "no range selected is shown", u"硬卧"_s, u"2011-08-20"_s, { u"2011-08-20"_s, {}, all },
+            true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(passesListingFilter(listing(c.seat, c.date), c.filter), c.passes) << c.what;
+}
+
+TEST(ListingOrder, puts_the_latest_release_first)
+{
+    std::vector<TInfo_SP> listings;
+    for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"2011-08-19 10:05:00"_s,
+             u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
+        listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
+    sortNewestFirst(listings);
+    QStringList order;
+    for (const auto &l : listings)
+        order << l.releaseTime;
+    EXPECT_EQ(order,
+        QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
+            u"2011-08-18 23:00:00"_s }));
+}
+
+TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
+{
+    const auto row
+        = listingRowTexts(listing(u"硬卧"_s, u"2011-08-20"_s, u"2011-08-19 10:25:00"_s), 2, now);
+    EXPECT_EQ(QStringList(row.begin(), row.end()),
+        QStringList({ u"7"_s, u"3"_s, u"新"_s, u"K101"_s, u"北京 - 上海"_s, u"硬卧"_s, u"2"_s,
+            u"2011-08-20"_s, u"5分钟前"_s, u"火车票网"_s }));
+    EXPECT_EQ(listingRowTexts(listing(u"硬卧"_s, {}, u"昨晚"_s), 0, now)[8], u"昨晚"_s)
+        << "an unreadable release time is shown as it stands";
+}
+
+TEST(ListingGrid, writes_the_kept_rows_keeps_fifty_rows_and_leaves_the_rest)
+{
+    QTableWidget grid(0, listingGridColumns);
+    std::vector<TInfo_SP> kept(3, listing(u"硬卧"_s, u"2011-08-20"_s, u"2011-08-19 10:30:00"_s));
+    fillListingGrid(&grid, kept, now);
+    EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
+    EXPECT_EQ(grid.item(2, 1)->text(), u"3"_s);
+    EXPECT_EQ(grid.item(2, 8)->text(), u"刚刚"_s);
+    EXPECT_EQ(grid.item(3, 1), nullptr);
+
+    std::vector<TInfo_SP> many(60, kept.front());
+    fillListingGrid(&grid, many, now);
+    EXPECT_EQ(grid.rowCount(), 60);
+    fillListingGrid(&grid, kept, now);
+    EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
+    EXPECT_EQ(grid.item(10, 1)->text(), u"11"_s) << "rows below the kept ones stay as they were";
+}
+
+} // namespace
