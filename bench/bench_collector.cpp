@@ -1,8 +1,10 @@
 // One refresh of the listing grid over N collected listings: filter them under the
 // store's lock, sort them newest first and write the grid. It must grow about linearly
-// and stay well under the five-second collection interval.
+// and stay well under the five-second collection interval. Emptying the full grid, which
+// comes before the refresh of a seat-class box, likewise.
 
 #include "foundation/ListingStore.h"
+#include "foundation/UnitFunction.h"
 #include "tickets/ListingView.h"
 
 #include <QApplication>
@@ -46,8 +48,7 @@ void BM_RefreshListingGrid(benchmark::State &state)
     const ListingFilter filter { u"2011-08-19"_s, u"20 天之内"_s, initialSeatTypeFilter };
     for (auto _ : state) {
         bool anyNew = false;
-        std::vector<TInfo_SP> kept = store.takeForDisplay(
-            [&](const TInfo_SP &listing) { return passesListingFilter(listing, filter); }, anyNew);
+        std::vector<TInfo_SP> kept = store.takeForDisplay(ListingFilterTest(filter), anyNew);
         sortNewestFirst(kept);
         fillListingGrid(&grid, kept, now);
         benchmark::DoNotOptimize(grid.rowCount());
@@ -59,6 +60,25 @@ BENCHMARK(BM_RefreshListingGrid)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// Emptying a grid full of listings, as a seat-class box does before its refresh.
+void BM_ClearListingGrid(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    ListingStore store;
+    fillStore(store, count);
+    QTableWidget grid(0, listingGridColumns);
+    const std::vector<TInfo_SP> all = store.snapshot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillListingGrid(&grid, all, now);
+        state.ResumeTiming();
+        clearGrid(&grid);
+        benchmark::DoNotOptimize(grid.rowCount());
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ClearListingGrid)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

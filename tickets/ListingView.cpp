@@ -5,19 +5,76 @@
 
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QUrl>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter)
+std::optional<SPInputProblem> checkSPInputs(const QString &startStation,
+    const QString &arriveStation, const QString &train, const QString &startDate,
+    const QDate &today)
 {
-    if (!matchSeatType(filter.seatTypeFilter, listing.seatType))
+    if (train.isEmpty() && startStation.isEmpty())
+        return SPInputProblem { SPInput::StartStation, u"    请输入出发站,或者输入车次！"_s };
+    if (train.isEmpty() && arriveStation.isEmpty())
+        return SPInputProblem { SPInput::ArriveStation, u"    请输入到达站，或者车次！"_s };
+    if (startDate.isEmpty())
+        return std::nullopt;
+    if (!isValidDate(startDate))
+        return SPInputProblem { SPInput::StartTime, u"    这是什么日期？请填写正确的日期！"_s };
+    if (readDate(startDate) < today)
+        return SPInputProblem { SPInput::StartTime, u"发车日期已过，莫非您想回到过去？"_s };
+    return std::nullopt;
+}
+
+bool isListingWebAddress(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
         return false;
+    const QString scheme = parsed.scheme();
+    return scheme.compare(u"http"_s, Qt::CaseInsensitive) == 0
+        || scheme.compare(u"https"_s, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool passesDateFilter(const QString &startDate, const ListingFilter &filter)
+{
     try {
-        return isWithinDays(filter.startDate, filter.rangeText, listing.startDate);
+        return isWithinDays(filter.startDate, filter.rangeText, startDate);
     } catch (const platform::Error &) {
         return true;
     }
+}
+
+// The verdict kept for `key`, worked out by `judge` the first time.
+template <typename Judge>
+bool keptVerdict(QHash<QString, bool> &verdicts, const QString &key, Judge &&judge)
+{
+    const auto found = verdicts.constFind(key);
+    if (found != verdicts.constEnd())
+        return *found;
+    const bool verdict = judge();
+    verdicts.insert(key, verdict);
+    return verdict;
+}
+
+} // namespace
+
+bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter)
+{
+    return matchSeatType(filter.seatTypeFilter, listing.seatType)
+        && passesDateFilter(listing.startDate, filter);
+}
+
+bool ListingFilterTest::operator()(const TInfo_SP &listing)
+{
+    return keptVerdict(m_seats, listing.seatType, [&] {
+        return matchSeatType(m_filter.seatTypeFilter, listing.seatType);
+    }) && keptVerdict(m_dates, listing.startDate, [&] {
+        return passesDateFilter(listing.startDate, m_filter);
+    });
 }
 
 void sortNewestFirst(std::vector<TInfo_SP> &listings)
@@ -57,6 +114,20 @@ std::array<QString, listingGridColumns> listingGridHeaders()
         u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s };
 }
 
+namespace {
+
+QTableWidgetItem *newListingCell(int column, const QString &text)
+{
+    auto *cell = new QTableWidgetItem(text);
+    if (column == newMarkColumn) {
+        cell->setForeground(QColor(0xd0, 0x1f, 0x1f));
+        cell->setTextAlignment(Qt::AlignCenter);
+    }
+    return cell;
+}
+
+} // namespace
+
 void fillListingGrid(QTableWidget *grid, const std::vector<TInfo_SP> &kept, const QDateTime &now)
 {
     const int rows = std::max<int>(int(kept.size()), listingGridMinimumRows);
@@ -72,7 +143,7 @@ void fillListingGrid(QTableWidget *grid, const std::vector<TInfo_SP> &kept, cons
                     if (QTableWidgetItem *cell = grid->item(row, column))
                         cell->setText(texts[size_t(column)]);
                     else
-                        grid->setItem(row, column, new QTableWidgetItem(texts[size_t(column)]));
+                        grid->setItem(row, column, newListingCell(column, texts[size_t(column)]));
                 }
             }
         }

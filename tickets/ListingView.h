@@ -1,16 +1,40 @@
 #pragma once
 
-// What the listing grid shows of the collected transfer listings: which pass the
-// date-range and seat-class filters, in which order, and the texts of each row.
+// The listing tab apart from its widgets: the checks of its inputs, what the listing grid
+// shows of the collected transfer listings (which pass the date-range and seat-class
+// filters, in which order, the texts of each row), and which listing pages may be opened.
 
 #include "foundation/Define.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QTableWidget;
+
+enum class SPInput { StartStation, ArriveStation, StartTime };
+
+struct SPInputProblem
+{
+    SPInput box; // the box the balloon points at
+    QString message;
+    friend bool operator==(const SPInputProblem &, const SPInputProblem &) = default;
+};
+
+// The first problem of the inputs of a collection; none when it may start. A train number
+// or both stations are enough; an empty date means no date limit. Texts are taken as they
+// stand.
+std::optional<SPInputProblem> checkSPInputs(const QString &startStation,
+    const QString &arriveStation, const QString &train, const QString &startDate,
+    const QDate &today);
+
+// Whether a listing's address may go to the browser: it parses strictly as a URL with a
+// host, and its scheme, in any letter case, is http or https.
+bool isListingWebAddress(const QString &url);
 
 struct ListingFilter
 {
@@ -23,11 +47,29 @@ struct ListingFilter
 // passes the date test: it is shown with its text as it stands.
 bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter);
 
+// passesListingFilter for the many listings of one refresh: the verdicts are kept per seat
+// text and per travel-date text, which repeat across thousands of listings.
+class ListingFilterTest
+{
+public:
+    explicit ListingFilterTest(ListingFilter filter)
+        : m_filter(std::move(filter))
+    { }
+    bool operator()(const TInfo_SP &listing);
+
+private:
+    ListingFilter m_filter;
+    QHash<QString, bool> m_seats;
+    QHash<QString, bool> m_dates;
+};
+
 // Latest release time first.
 void sortNewestFirst(std::vector<TInfo_SP> &listings);
 
 inline constexpr int listingGridColumns = 10;
 inline constexpr int listingGridMinimumRows = 50;
+// The column of the "新" mark of a listing not opened yet.
+inline constexpr int newMarkColumn = 2;
 
 // The cells of the grid row that shows `listing` as row `row` (from 0): the hidden id,
 // the row number, the "new" mark, train, stations, seat, count, date, release time

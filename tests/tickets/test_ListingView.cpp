@@ -5,8 +5,15 @@
 
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
+
+void PrintTo(const SPInputProblem &problem, std::ostream *os)
+{
+    *os << int(problem.box) << ' ';
+    PrintTo(problem.message, os);
+}
 
 namespace {
 
@@ -108,6 +115,69 @@ TEST(ListingGrid, writes_the_kept_rows_keeps_fifty_rows_and_leaves_the_rest)
     fillListingGrid(&grid, kept, now);
     EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
     EXPECT_EQ(grid.item(10, 1)->text(), u"11"_s) << "rows below the kept ones stay as they were";
+}
+
+TEST(ListingInputs, need_a_train_or_both_stations_and_a_date_from_today_on)
+{
+    const QDate today(2011, 8, 19);
+    const QString noStart = u"    请输入出发站,或者输入车次！"_s;
+    const QString noArrive = u"    请输入到达站，或者车次！"_s;
+    const QString badDate = u"    这是什么日期？请填写正确的日期！"_s;
+    const QString pastDate = u"发车日期已过，莫非您想回到过去？"_s;
+    struct Case
+    {
+        QString start, arrive, train, date;
+        std::optional<SPInputProblem> problem;
+    };
+    const Case cases[] = {
+        { u"北京"_s, u"上海"_s, {}, u"2011-08-19"_s, std::nullopt },
+        { {}, {}, u"K21"_s, u"2011-08-19"_s, std::nullopt },
+        { u"北京"_s, u"上海"_s, {}, {}, std::nullopt },
+        { {}, u"上海"_s, {}, {}, SPInputProblem { SPInput::StartStation, noStart } },
+        { {}, {}, {}, {}, SPInputProblem { SPInput::StartStation, noStart } },
+        { u"北京"_s, {}, {}, {}, SPInputProblem { SPInput::ArriveStation, noArrive } },
+        { u" "_s, u" "_s, {}, {}, std::nullopt },
+        { u"北京"_s, u"上海"_s, {}, u"2011-02-29"_s,
+            SPInputProblem { SPInput::StartTime, badDate } },
+        { u"北京"_s, u"上海"_s, {}, u"2011/08/20"_s,
+            SPInputProblem { SPInput::StartTime, badDate } },
+        { {}, {}, u"K21"_s, u"2011-08-18"_s, SPInputProblem { SPInput::StartTime, pastDate } },
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(checkSPInputs(c.start, c.arrive, c.train, c.date, today), c.problem)
+            << (QStringList { c.start, c.arrive, c.train, c.date }.join(u'|')).toStdString();
+    }
+}
+
+TEST(ListingAddress, only_strict_http_and_https_addresses_may_be_opened)
+{
+    const std::pair<QString, bool> cases[] = {
+        { u"http://bj.58.example/huochepiao/1x.shtml"_s, true },
+        { u"HTTPS://www.huochepiao.example/zr/5.html"_s, true },
+        { u"Http://127.0.0.1:8765/hcp/zr/5000.html"_s, true },
+        { u"javascript:alert(1)"_s, false },
+        { u"file:///etc/passwd"_s, false },
+        { u"mailto:someone@example.com"_s, false },
+        { u"http://"_s, false },
+        { u"http://exa mple.com/x"_s, false },
+        { u"zr/5000.html"_s, false },
+        { QString(), false },
+    };
+    for (const auto &[url, openable] : cases)
+        EXPECT_EQ(isListingWebAddress(url), openable) << url.toStdString();
+}
+
+TEST(ListingFilterTest, gives_the_same_verdicts_as_the_single_test)
+{
+    const ListingFilter filter { u"2011-08-20"_s, u"3 天之内"_s, u"RW|YZ|"_s };
+    ListingFilterTest test(filter);
+    for (const QString &seat : { u"软卧"_s, u"硬卧"_s, u"二等座"_s })
+        for (const QString &date :
+            { u"2011-08-19"_s, u"2011-08-20"_s, u"2011-08-22"_s, u"2011-08-23"_s, u"8月32日"_s })
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(
+                    test(listing(seat, date)), passesListingFilter(listing(seat, date), filter))
+                    << QString(seat + u' ' + date).toStdString();
 }
 
 } // namespace
