@@ -508,11 +508,13 @@ int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
 {
     if (!item1 || !item2)
         return 0;
-    const QStringView first(item1->releaseTime);
-    const QStringView second(item2->releaseTime);
-    const std::u16string_view a(first.utf16(), size_t(first.size()));
-    const std::u16string_view b(second.utf16(), size_t(second.size()));
-    const int order = a.compare(b);
+    return compareReleaseTimes(item1->releaseTime, item2->releaseTime);
+}
+
+int compareReleaseTimes(QStringView time1, QStringView time2)
+{
+    // Qt's case-sensitive comparison orders by UTF-16 code units, as this comparison must.
+    const int order = time1.compare(time2);
     return order > 0 ? -1 : (order < 0 ? 1 : 0);
 }
 

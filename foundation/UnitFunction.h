@@ -152,6 +152,8 @@ bool matchTrainType(QStringView train, QStringView filter);
 bool matchSeatType(QStringView filter, QStringView seatText);
 // Newest first: -1 when item1's release time text is the greater, 1 when the smaller.
 int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2);
+// The same order on two release time texts, compared code unit by code unit.
+int compareReleaseTimes(QStringView time1, QStringView time2);
 
 // Filter boxes: connect these to the box's clicked signal, so that `box` already shows
 // its new state. Empties `grid`; then a box that is now checked appends `code` to the

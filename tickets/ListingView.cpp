@@ -77,21 +77,28 @@ bool ListingFilterTest::operator()(const TInfo_SP &listing)
     });
 }
 
-void sortNewestFirst(std::vector<TInfo_SP> &listings)
+std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
 {
-    // Sorting small (pointer, index) pairs and moving each record once keeps the cost of a
-    // refresh linear in practice; moving whole records at every merge step does not.
-    std::vector<const TInfo_SP *> order;
-    order.reserve(listings.size());
+    // The sort reads the release times from a compact array of its own rather than from the
+    // records spread over memory, and no record is moved: a refresh of thousands of listings
+    // stays cheap.
+    struct Key
+    {
+        QStringView releaseTime;
+        const TInfo_SP *listing;
+    };
+    std::vector<Key> keys;
+    keys.reserve(listings.size());
     for (const TInfo_SP &listing : listings)
-        order.push_back(&listing);
-    std::stable_sort(order.begin(), order.end(),
-        [](const TInfo_SP *a, const TInfo_SP *b) { return compareByReleaseTime(a, b) < 0; });
-    std::vector<TInfo_SP> sorted;
-    sorted.reserve(listings.size());
-    for (const TInfo_SP *listing : order)
-        sorted.push_back(std::move(*const_cast<TInfo_SP *>(listing)));
-    listings = std::move(sorted);
+        keys.push_back({ listing.releaseTime, &listing });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return compareReleaseTimes(a.releaseTime, b.releaseTime) < 0;
+    });
+    std::vector<const TInfo_SP *> order;
+    order.reserve(keys.size());
+    for (const Key &key : keys)
+        order.push_back(key.listing);
+    return order;
 }
 
 std::array<QString, listingGridColumns> listingRowTexts(
@@ -116,9 +123,62 @@ std::array<QString, listingGridColumns> listingGridHeaders()
 
 namespace {
 
+// A cell of the listing grid that keeps its text itself. A refresh rewrites thousands of
+// cells; this spares each of them the round trip through QVariant and the model's change
+// signal, and the view hears of the whole refresh once.
+class ListingCell final : public QTableWidgetItem
+{
+public:
+    static constexpr int cellType = QTableWidgetItem::UserType + 1;
+
+    explicit ListingCell(QString text)
+        : QTableWidgetItem(cellType)
+        , m_text(std::move(text))
+    { }
+
+    QVariant data(int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_text;
+        return QTableWidgetItem::data(role);
+    }
+
+    // Writes from elsewhere (setText, clearing the grid) reach the view as usual.
+    void setData(int role, const QVariant &value) override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) {
+            QTableWidgetItem::setData(role, value);
+            return;
+        }
+        if (!setTextQuietly(value.toString()))
+            return;
+        QTableWidget *grid = tableWidget();
+        // A caller that blocks the model's signals (emptying the grid) tells the view itself.
+        if (!grid || grid->model()->signalsBlocked())
+            return;
+        QAbstractItemModel *model = grid->model();
+        const QModelIndex at = model->index(grid->row(this), grid->column(this));
+        emit model->dataChanged(at, at, { Qt::DisplayRole, Qt::EditRole });
+    }
+
+    QTableWidgetItem *clone() const override { return new ListingCell(*this); }
+
+    // Sets the text without telling the view; true when it changed.
+    bool setTextQuietly(const QString &text)
+    {
+        if (text == m_text)
+            return false;
+        m_text = text;
+        return true;
+    }
+
+private:
+    QString m_text;
+};
+
 QTableWidgetItem *newListingCell(int column, const QString &text)
 {
-    auto *cell = new QTableWidgetItem(text);
+    auto *cell = new ListingCell(text);
     if (column == newMarkColumn) {
         cell->setForeground(QColor(0xd0, 0x1f, 0x1f));
         cell->setTextAlignment(Qt::AlignCenter);
@@ -126,30 +186,38 @@ QTableWidgetItem *newListingCell(int column, const QString &text)
     return cell;
 }
 
+void writeCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    QTableWidgetItem *cell = grid->item(row, column);
+    if (!cell)
+        grid->setItem(row, column, newListingCell(column, text));
+    else if (cell->type() == ListingCell::cellType)
+        static_cast<ListingCell *>(cell)->setTextQuietly(text);
+    else
+        cell->setText(text);
+}
+
 } // namespace
 
-void fillListingGrid(QTableWidget *grid, const std::vector<TInfo_SP> &kept, const QDateTime &now)
+void fillListingGrid(
+    QTableWidget *grid, const std::vector<const TInfo_SP *> &rows, const QDateTime &now)
 {
-    const int rows = std::max<int>(int(kept.size()), listingGridMinimumRows);
-    if (grid->rowCount() != rows)
-        grid->setRowCount(rows);
-    if (!kept.empty()) {
+    const int rowCount = std::max<int>(int(rows.size()), listingGridMinimumRows);
+    if (grid->rowCount() != rowCount)
+        grid->setRowCount(rowCount);
+    if (!rows.empty()) {
         // The view hears of the refresh once, not once for every cell.
         {
             const QSignalBlocker blockModel(grid->model());
-            for (int row = 0; row < int(kept.size()); ++row) {
-                const auto texts = listingRowTexts(kept[size_t(row)], row, now);
-                for (int column = 0; column < listingGridColumns; ++column) {
-                    if (QTableWidgetItem *cell = grid->item(row, column))
-                        cell->setText(texts[size_t(column)]);
-                    else
-                        grid->setItem(row, column, newListingCell(column, texts[size_t(column)]));
-                }
+            for (int row = 0; row < int(rows.size()); ++row) {
+                const auto texts = listingRowTexts(*rows[size_t(row)], row, now);
+                for (int column = 0; column < listingGridColumns; ++column)
+                    writeCell(grid, row, column, texts[size_t(column)]);
             }
         }
         QAbstractItemModel *model = grid->model();
         emit model->dataChanged(
-            model->index(0, 0), model->index(int(kept.size()) - 1, listingGridColumns - 1));
+            model->index(0, 0), model->index(int(rows.size()) - 1, listingGridColumns - 1));
     }
     scrollGridUpOneRow(grid);
 }

@@ -63,8 +63,8 @@ private:
     QHash<QString, bool> m_dates;
 };
 
-// Latest release time first.
-void sortNewestFirst(std::vector<TInfo_SP> &listings);
+// The listings latest release time first, as pointers into `listings`.
+std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings);
 
 inline constexpr int listingGridColumns = 10;
 inline constexpr int listingGridMinimumRows = 50;
@@ -80,6 +80,7 @@ std::array<QString, listingGridColumns> listingRowTexts(
 // The grid's column headers.
 std::array<QString, listingGridColumns> listingGridHeaders();
 
-// Writes the kept listings into the first rows of `grid` (at least 50 rows), leaving the
-// rows below as they are, and moves the scroll position one row towards the top.
-void fillListingGrid(QTableWidget *grid, const std::vector<TInfo_SP> &kept, const QDateTime &now);
+// Writes the listings into the first rows of `grid` in this order (at least 50 rows),
+// leaving the rows below as they are, and moves the scroll position one row towards the top.
+void fillListingGrid(
+    QTableWidget *grid, const std::vector<const TInfo_SP *> &rows, const QDateTime &now);

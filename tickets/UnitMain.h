@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -280,6 +281,9 @@ private:
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
+    // The listings the grid shows, newest first; kept between refreshes so that a refresh
+    // of thousands of listings reuses its storage.
+    std::vector<TInfo_SP> m_shownSP;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

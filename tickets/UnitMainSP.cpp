@@ -250,11 +250,10 @@ void TFormMain::updateInfo_SP()
     const ListingFilter filter { Text_sp_StartTime->text(), date_range->currentText(),
         seatTypeFilter };
     bool anyNew = false;
-    std::vector<TInfo_SP> kept = listSP->takeForDisplay(ListingFilterTest(filter), anyNew);
+    listSP->takeForDisplay(ListingFilterTest(filter), anyNew, m_shownSP);
     if (anyNew)
         newTicketFlag = 1;
-    sortNewestFirst(kept);
-    fillListingGrid(StringGrid_SP_info, kept, m_setup.services.clock->now());
+    fillListingGrid(StringGrid_SP_info, newestFirst(m_shownSP), m_setup.services.clock->now());
     newTicketAlert_SP();
 }
 

@@ -1,8 +1,10 @@
 // The listing grid's filters, order and rows, on plain records and a real grid.
 
+#include "foundation/UnitFunction.h"
 #include "tests/support/Printers.h"
 #include "tickets/ListingView.h"
 
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -79,10 +81,9 @@ TEST(ListingOrder, puts_the_latest_release_first)
     for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"2011-08-19 10:05:00"_s,
              u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
         listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
-    sortNewestFirst(listings);
     QStringList order;
-    for (const auto &l : listings)
-        order << l.releaseTime;
+    for (const TInfo_SP *l : newestFirst(listings))
+        order << l->releaseTime;
     EXPECT_EQ(order,
         QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
             u"2011-08-18 23:00:00"_s }));
@@ -99,22 +100,51 @@ TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
         << "an unreadable release time is shown as it stands";
 }
 
+// The rows of `listings` in their order, as the grid takes them.
+std::vector<const TInfo_SP *> rowsOf(const std::vector<TInfo_SP> &listings)
+{
+    std::vector<const TInfo_SP *> rows;
+    for (const TInfo_SP &l : listings)
+        rows.push_back(&l);
+    return rows;
+}
+
 TEST(ListingGrid, writes_the_kept_rows_keeps_fifty_rows_and_leaves_the_rest)
 {
     QTableWidget grid(0, listingGridColumns);
     std::vector<TInfo_SP> kept(3, listing(u"硬卧"_s, u"2011-08-20"_s, u"2011-08-19 10:30:00"_s));
-    fillListingGrid(&grid, kept, now);
+    fillListingGrid(&grid, rowsOf(kept), now);
     EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
     EXPECT_EQ(grid.item(2, 1)->text(), u"3"_s);
     EXPECT_EQ(grid.item(2, 8)->text(), u"刚刚"_s);
     EXPECT_EQ(grid.item(3, 1), nullptr);
 
     std::vector<TInfo_SP> many(60, kept.front());
-    fillListingGrid(&grid, many, now);
+    fillListingGrid(&grid, rowsOf(many), now);
     EXPECT_EQ(grid.rowCount(), 60);
-    fillListingGrid(&grid, kept, now);
+    fillListingGrid(&grid, rowsOf(kept), now);
     EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
     EXPECT_EQ(grid.item(10, 1)->text(), u"11"_s) << "rows below the kept ones stay as they were";
+}
+
+TEST(ListingGrid, cells_written_from_elsewhere_reach_the_view)
+{
+    QTableWidget grid(0, listingGridColumns);
+    const std::vector<TInfo_SP> kept(1, listing(u"硬卧"_s, u"2011-08-20"_s));
+    fillListingGrid(&grid, rowsOf(kept), now);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.item(0, 3)->setText(u"T1"_s);
+    EXPECT_EQ(grid.item(0, 3)->text(), u"T1"_s);
+    EXPECT_EQ(changed.count(), 1);
+    grid.item(0, 3)->setText(u"T1"_s);
+    EXPECT_EQ(changed.count(), 1) << "an unchanged text tells nobody";
+
+    clearGrid(&grid);
+    EXPECT_EQ(grid.item(0, 3)->text(), QString());
+    EXPECT_EQ(grid.item(0, 2)->text(), QString());
+    fillListingGrid(&grid, rowsOf(kept), now);
+    EXPECT_EQ(grid.item(0, 2)->text(), u"新"_s);
+    EXPECT_EQ(grid.item(0, 3)->text(), u"K101"_s);
 }
 
 TEST(ListingInputs, need_a_train_or_both_stations_and_a_date_from_today_on)
