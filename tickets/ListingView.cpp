@@ -101,18 +101,44 @@ std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
     return order;
 }
 
+namespace {
+
+QString releasedText(const QString &releaseTime, const QDateTime &now)
+{
+    try {
+        return absoluteToRelativeTime(releaseTime, now);
+    } catch (const platform::Error &) {
+        return releaseTime; // an unreadable release time is shown as it stands
+    }
+}
+
+// Hands each cell text of the row that shows `listing` as row `row` to `write(column,
+// text)`. The listing's own texts go as they are, not as copies: a refresh of thousands of
+// rows then does no work for a text that the cell already holds.
+template <typename Write>
+void forEachRowText(const TInfo_SP &listing, int row, const QDateTime &now, Write &&write)
+{
+    write(0, listing.id);
+    write(1, QString::number(row + 1));
+    write(2, listing.isNew);
+    write(3, listing.train);
+    write(4, QString(listing.startStation + u" - "_s + listing.arriveStation));
+    write(5, listing.seatType);
+    write(6, listing.ticketCount);
+    write(7, listing.startDate);
+    write(8, releasedText(listing.releaseTime, now));
+    write(9, listing.infoSource);
+}
+
+} // namespace
+
 std::array<QString, listingGridColumns> listingRowTexts(
     const TInfo_SP &listing, int row, const QDateTime &now)
 {
-    QString released = listing.releaseTime;
-    try {
-        released = absoluteToRelativeTime(listing.releaseTime, now);
-    } catch (const platform::Error &) {
-        // An unreadable release time is shown as it stands.
-    }
-    return { listing.id, QString::number(row + 1), listing.isNew, listing.train,
-        listing.startStation + u" - "_s + listing.arriveStation, listing.seatType,
-        listing.ticketCount, listing.startDate, released, listing.infoSource };
+    std::array<QString, listingGridColumns> texts;
+    forEachRowText(
+        listing, row, now, [&](int column, const QString &text) { texts[size_t(column)] = text; });
+    return texts;
 }
 
 std::array<QString, listingGridColumns> listingGridHeaders()
@@ -210,9 +236,8 @@ void fillListingGrid(
         {
             const QSignalBlocker blockModel(grid->model());
             for (int row = 0; row < int(rows.size()); ++row) {
-                const auto texts = listingRowTexts(*rows[size_t(row)], row, now);
-                for (int column = 0; column < listingGridColumns; ++column)
-                    writeCell(grid, row, column, texts[size_t(column)]);
+                forEachRowText(*rows[size_t(row)], row, now,
+                    [&](int column, const QString &text) { writeCell(grid, row, column, text); });
             }
         }
         QAbstractItemModel *model = grid->model();
