@@ -28,9 +28,18 @@ std::vector<TInfo_SP> ListingStore::snapshot() const
 std::vector<TInfo_SP> ListingStore::takeForDisplay(
     const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew)
 {
-    anyNew = false;
     std::vector<TInfo_SP> kept;
+    takeForDisplay(keep, anyNew, kept);
+    return kept;
+}
+
+void ListingStore::takeForDisplay(
+    const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew, std::vector<TInfo_SP> &kept)
+{
+    anyNew = false;
+    kept.clear();
     const std::lock_guard guard(m_mutex);
+    kept.reserve(m_listings.size());
     for (TInfo_SP &listing : m_listings) {
         if (!keep(listing))
             continue;
@@ -40,7 +49,6 @@ std::vector<TInfo_SP> ListingStore::takeForDisplay(
         }
         kept.push_back(listing);
     }
-    return kept;
 }
 
 std::optional<QString> ListingStore::markViewed(const QString &id)

@@ -34,6 +34,10 @@ public:
     // alerted is marked alerted, and `anyNew` tells whether there was one.
     std::vector<TInfo_SP> takeForDisplay(
         const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew);
+    // The same into `kept`, which is emptied first and whose storage is reused: a caller
+    // that refreshes often with thousands of records then allocates nothing for them.
+    void takeForDisplay(const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew,
+        std::vector<TInfo_SP> &kept);
 
     // Marks the listing with this id as viewed (its "new" mark goes) and returns its
     // address; nullopt when no listing has this id.

@@ -368,7 +368,11 @@ QDate readDate(QStringView s)
     return *date;
 }
 
-QDateTime readMoment(QStringView s)
+namespace {
+
+// A moment text as its wall-clock date and time; no time zone is consulted, which keeps
+// a refresh of thousands of listings from asking the system for its zone every time.
+std::pair<QDate, QTime> readMomentParts(QStringView s)
 {
     const auto f = parseFields(s, true);
     if (!f)
@@ -377,6 +381,14 @@ QDateTime readMoment(QStringView s)
     const QTime time(f->hour, f->minute, f->second);
     if (!date.isValid() || !time.isValid())
         raiseNotDate(s);
+    return { date, time };
+}
+
+} // namespace
+
+QDateTime readMoment(QStringView s)
+{
+    const auto [date, time] = readMomentParts(s);
     return QDateTime(date, time);
 }
 
@@ -459,10 +471,9 @@ QString relativeToAbsoluteTime(const QString &s, const QDateTime &now)
 
 QString absoluteToRelativeTime(const QString &s, const QDateTime &now)
 {
-    const QDateTime t = readMoment(s);
-    if (t.date() != now.date())
+    const auto [date, at] = readMomentParts(s);
+    if (date != now.date())
         return s;
-    const QTime at = t.time();
     const QTime current = now.time();
     const int minutes = (current.hour() * 60 + current.minute()) - (at.hour() * 60 + at.minute());
     if (minutes >= 60)
@@ -511,11 +522,13 @@ int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
 {
     if (!item1 || !item2)
         return 0;
-    const QStringView first(item1->releaseTime);
-    const QStringView second(item2->releaseTime);
-    const std::u16string_view a(first.utf16(), size_t(first.size()));
-    const std::u16string_view b(second.utf16(), size_t(second.size()));
-    const int order = a.compare(b);
+    return compareReleaseTimes(item1->releaseTime, item2->releaseTime);
+}
+
+int compareReleaseTimes(QStringView time1, QStringView time2)
+{
+    // Qt's case-sensitive comparison orders by UTF-16 code units, as this comparison must.
+    const int order = time1.compare(time2);
     return order > 0 ? -1 : (order < 0 ? 1 : 0);
 }
 

@@ -162,6 +162,8 @@ bool matchTrainType(QStringView train, QStringView filter);
 bool matchSeatType(QStringView filter, QStringView seatText);
 // Newest first: -1 when item1's release time text is the greater, 1 when the smaller.
 int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2);
+// The same order on two release time texts, compared code unit by code unit.
+int compareReleaseTimes(QStringView time1, QStringView time2);
 
 // Filter boxes: connect these to the box's clicked signal, so that `box` already shows
 // its new state. Empties `grid`; then a box that is now checked appends `code` to the
@@ -174,6 +176,8 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 // Empties every cell, keeping the row and column counts, and scrolls up by one row
 // (never past the top).
 void clearGrid(QTableWidget *grid);
+// Moves the grid's vertical scroll position one row towards the top, never past it.
+void scrollGridUpOneRow(QTableWidget *grid);
 // Lists of at least this many records count as large when they are freed.
 inline constexpr std::size_t largeListRecords = 1000;
 // Notes that `records` records were just freed; a large number makes the next

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -30,12 +31,27 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 
 void clearGrid(QTableWidget *grid)
 {
-    for (int column = 0; column < grid->columnCount(); ++column) {
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            if (QTableWidgetItem *cell = grid->item(row, column))
-                cell->setText(QString());
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    if (rows > 0 && columns > 0) {
+        // The view hears of the emptying once, not once for every cell.
+        {
+            const QSignalBlocker blockModel(grid->model());
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    if (QTableWidgetItem *cell = grid->item(row, column))
+                        cell->setText(QString());
+                }
+            }
         }
+        QAbstractItemModel *model = grid->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
     }
+    scrollGridUpOneRow(grid);
+}
+
+void scrollGridUpOneRow(QTableWidget *grid)
+{
     QScrollBar *bar = grid->verticalScrollBar();
     const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
         ? 1

@@ -163,6 +163,18 @@ void TFormMain::onMessage(const platform::WindowMessage &message)
     case WM_FAIL:
         guarded([this] { WMFail_YP(); });
         break;
+    case WM_FINISH_SP58:
+        guarded([this] { WMFinish_SP58(); });
+        break;
+    case WM_FAIL_SP58:
+        guarded([this] { WMFail_SP58(); });
+        break;
+    case WM_FINISH_SPHUOCHEPIAO:
+        guarded([this] { WMFinish_SPhuochepiao(); });
+        break;
+    case WM_FAIL_SPHUOCHEPIAO:
+        guarded([this] { WMFail_SPhuochepiao(); });
+        break;
     case WM_UPDATE_INFO:
         WMUpdateInfo(message);
         break;

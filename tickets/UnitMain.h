@@ -7,13 +7,17 @@
 #include "platform/Messages.h"
 #include "platform/Services.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -63,6 +67,10 @@ struct MainWindowSetup
     QString protectionKeyFolder;
     // The limits of the page fetches this window's workers make (tests shorten them).
     FetchLimits fetchLimits = htmlFetchLimits;
+    // The limits of the fetches on a direct connection (the railway-ticket site's listings).
+    FetchLimits directFetchLimits = rawFetchLimits;
+    // The listing collection's loop: the time between two rounds of fetches after the first.
+    std::chrono::milliseconds listingLoopInterval { 5000 };
 };
 
 class TFormMain final : public QWidget
@@ -92,6 +100,16 @@ public:
     // The transfer-listing collection: start (or stop), and back to idle.
     void startSP();
     void stop_SP();
+    // Whether a collection runs (the start button's tag is 1).
+    bool isCollectingSP() const;
+    // Marks a source as having a fetch in flight, and clears the mark.
+    void threadFlagAdd(const QString &Name);
+    void threadFlagDel(const QString &Name);
+    // Shows the collected listings that pass the filters, newest first, then alerts.
+    void updateInfo_SP();
+    void newTicketAlert_SP();
+    // Opens the page of the listing in the grid's selected row and marks it viewed.
+    void openURL(QTableWidget *Grid);
 
 signals:
     // The window has closed: the program ends.
@@ -134,6 +152,27 @@ public:
     QLineEdit *text_train_sp = nullptr;
     platform::DateEdit *Text_sp_StartTime = nullptr;
     QComboBox *date_range = nullptr;
+    QCheckBox *isAutoSP = nullptr;
+    QCheckBox *isAlert = nullptr;
+    QCheckBox *isBack_SP = nullptr;
+    QPushButton *btn_sp_start = nullptr;
+    // The start button's glyphs: idle, collecting.
+    std::array<QIcon, 2> vxImageList1;
+    QCheckBox *CheckBox_sp_all = nullptr;
+    QCheckBox *CheckBox_sp_rw = nullptr;
+    QCheckBox *CheckBox_sp_yw = nullptr;
+    QCheckBox *CheckBox_sp_rz = nullptr;
+    QCheckBox *CheckBox_sp_yz = nullptr;
+    QCheckBox *CheckBox_sp_zp = nullptr;
+    QTableWidget *StringGrid_SP_info = nullptr;
+    QTimer *Timer_SP_Loop = nullptr;
+    // The listing grid's menu.
+    QMenu *PopupMenu1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *N5 = nullptr;
     QListWidget *autoBox = nullptr;
     QTimer *TimerYanShi = nullptr;
     // The notification-area icon's menu.
@@ -188,6 +227,27 @@ private:
     void WMFinish_YP();
     void WMFail_YP();
 
+    // The transfer-listing tab.
+    void connectTabSP();
+    void btn_sp_startClick();
+    void Timer_SP_LoopTimer();
+    void startSource58(
+        const QString &start, const QString &arrive, const QString &train, const QString &date);
+    void startSourceHuochepiao(
+        const QString &start, const QString &arrive, const QString &train, const QString &date);
+    void WMFinish_SP58();
+    void WMFail_SP58();
+    void WMFinish_SPhuochepiao();
+    void WMFail_SPhuochepiao();
+    void StringGrid_SP_infoDblClick();
+    void N1Click();
+    void N2Click();
+    void N4Click();
+    void N5Click();
+    void CheckBox_sp_allClick(bool checked);
+    void seatTypeBoxClick(const QString &code, QCheckBox *box);
+    void isBack_SPChange();
+
     void buildLayout();
     void buildShell();
     QWidget *buildToolBar();
@@ -198,6 +258,10 @@ private:
     QWidget *buildGridYP(QWidget *tab);
     void connectTabYP();
     QWidget *buildTabSP();
+    QHBoxLayout *buildQueryRowSP(QWidget *tab);
+    QHBoxLayout *buildFilterRowSP(QWidget *tab);
+    QWidget *buildGridSP(QWidget *tab);
+    void buildGridMenuSP();
     QLineEdit *newStationBox(QWidget *parent, const QString &objectName);
     bool isBalloonInput(const QObject *watched) const;
 
@@ -217,6 +281,9 @@ private:
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
+    // The listings the grid shows, newest first; kept between refreshes so that a refresh
+    // of thousands of listings reuses its storage.
+    std::vector<TInfo_SP> m_shownSP;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

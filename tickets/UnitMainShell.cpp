@@ -66,6 +66,7 @@ void TFormMain::buildShell()
     m_setup.services.trayIcon->show(u"Ambrolin"_s, PopupMenu2);
     Root1Paint();
     connectTabYP();
+    connectTabSP();
 }
 
 // ---- tool bar -----------------------------------------------------------------------

@@ -3,8 +3,6 @@
 #include "platform/Cancel.h"
 #include "platform/Worker.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -38,13 +36,4 @@ void setGridText(QTableWidget *grid, int row, int column, const QString &text)
         cell->setText(text);
     else
         grid->setItem(row, column, new QTableWidgetItem(text));
-}
-
-void scrollGridUpOneRow(QTableWidget *grid)
-{
-    QScrollBar *bar = grid->verticalScrollBar();
-    const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
-        ? 1
-        : grid->verticalHeader()->defaultSectionSize();
-    bar->setValue(std::max(bar->minimum(), bar->value() - oneRow));
 }

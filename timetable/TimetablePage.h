@@ -42,7 +42,6 @@ template <typename ReadRow> int forEachRow(QStringView page, QStringView marker,
 void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,
     std::function<void(QStringView page)> readPage, quint32 finishMessage, quint32 failMessage);
 
-// Grid helpers of the two fill operations: a cell's text (shown as plain text), and the
-// scroll by one row upwards that ends a fill, as clearing a grid does.
+// A cell's text (shown as plain text), for the two fill operations; they end with
+// scrollGridUpOneRow (UnitFunction.h), as clearing a grid does.
 void setGridText(QTableWidget *grid, int row, int column, const QString &text);
-void scrollGridUpOneRow(QTableWidget *grid);

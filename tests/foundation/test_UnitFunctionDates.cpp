@@ -233,6 +233,20 @@ TEST(CompareByReleaseTime, sorts_the_latest_first_and_a_bare_date_after_its_day)
     EXPECT_EQ(compareByReleaseTime(nullptr, &items[2]), 0);
 }
 
+TEST(CompareByReleaseTime, compares_utf16_code_units_not_code_points)
+{
+    TInfo_SP bmp;
+    bmp.releaseTime = QString(QChar(0xFFFF));
+    TInfo_SP astral;
+    astral.releaseTime = QString::fromUcs4(U"\U00010000");
+    EXPECT_EQ(compareByReleaseTime(&bmp, &astral), -1); // 0xFFFF is the greater code unit
+    TInfo_SP prefix;
+    prefix.releaseTime = u"2011-08-19"_s;
+    TInfo_SP longer;
+    longer.releaseTime = u"2011-08-19 00:00:00"_s;
+    EXPECT_EQ(compareByReleaseTime(&prefix, &longer), 1); // a prefix is the smaller
+}
+
 class ThrowingSound final : public platform::Sound
 {
 public:

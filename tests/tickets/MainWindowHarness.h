@@ -23,6 +23,8 @@ protected:
     // The real station list (from the embedded data files) instead of a one-name list.
     bool realStations = false;
     FetchLimits fetchLimits = htmlFetchLimits;
+    FetchLimits directFetchLimits = rawFetchLimits;
+    std::chrono::milliseconds listingLoopInterval { 5000 };
 
     void SetUp() override
     {
@@ -38,6 +40,8 @@ protected:
         setup.services = fakes.services();
         setup.protectionKeyFolder = temp.filePath(QStringLiteral("keys"));
         setup.fetchLimits = fetchLimits;
+        setup.directFetchLimits = directFetchLimits;
+        setup.listingLoopInterval = listingLoopInterval;
         setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
             if (!realStations) {
                 stations = QStringList { QStringLiteral("北京") };
