@@ -32,15 +32,42 @@ QEvent::Type messageEventType()
     return type;
 }
 
+// Qt hands the event from the posting thread to the GUI thread under a lock of its own.
+// ThreadSanitizer cannot see inside the distribution's Qt, so the hand-over is announced to
+// it here; in other builds these are empty.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+void announceHandOver(void *event)
+{
+    __tsan_release(event);
+}
+void acceptHandOver(void *event)
+{
+    __tsan_acquire(event);
+}
+#else
+void announceHandOver(void *)
+{ }
+void acceptHandOver(void *)
+{ }
+#endif
+
 class MessageEvent final : public QEvent
 {
 public:
     explicit MessageEvent(const WindowMessage &message)
         : QEvent(messageEventType())
         , m_message(message)
-    { }
+    {
+        announceHandOver(this);
+    }
 
-    const WindowMessage &message() const { return m_message; }
+    const WindowMessage &message()
+    {
+        acceptHandOver(this);
+        return m_message;
+    }
 
 private:
     WindowMessage m_message;
