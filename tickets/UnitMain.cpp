@@ -200,3 +200,11 @@ void TFormMain::WMUpdateError(const platform::WindowMessage &message)
     m_setup.services.messageBoxes->information(
         this, QStringLiteral("无法读取新版本的升级信息，请稍后再试。"));
 }
+
+FetchContext TFormMain::fetchContext()
+{
+    FetchContext context;
+    context.fetcher = m_setup.services.fetcher;
+    context.cancel = m_cancel.newToken();
+    return context;
+}

@@ -191,6 +191,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The context of a fetch this window starts: the services' fetcher and a token that the
+    // window cancels when it goes.
+    FetchContext fetchContext();
     void FormCreate();
     bool FormClose();
     void FormDestroy();

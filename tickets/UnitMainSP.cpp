@@ -189,11 +189,8 @@ void TFormMain::startSource58(
 {
     threadFlagAdd(source58);
     try {
-        FetchContext context;
-        context.fetcher = m_setup.services.fetcher;
-        context.cancel = m_cancel.newToken();
         ThreadSP_58(getSPUrl_58(start, arrive, train, date), handle(), listSP,
-            m_setup.services.clock, std::move(context), m_setup.fetchLimits);
+            m_setup.services.clock, fetchContext(), m_setup.fetchLimits);
     } catch (...) {
         platform::postMessage(handle(), WM_FAIL_SP58);
     }
@@ -204,11 +201,8 @@ void TFormMain::startSourceHuochepiao(
 {
     threadFlagAdd(sourceHuochepiao);
     try {
-        FetchContext context;
-        context.fetcher = m_setup.services.fetcher;
-        context.cancel = m_cancel.newToken();
         ThreadSP_huochepiao(getSPUrl_huochepiao(start, arrive, train, date), handle(), listSP,
-            m_setup.services.clock, std::move(context), m_setup.directFetchLimits);
+            m_setup.services.clock, fetchContext(), m_setup.directFetchLimits);
     } catch (...) {
         platform::postMessage(handle(), WM_FAIL_SPHUOCHEPIAO);
     }

@@ -95,10 +95,7 @@ void TFormMain::startYP()
     AniIndicatorYP->setEnabled(true);
     AniIndicatorYP->show();
 
-    FetchContext context;
-    context.fetcher = m_setup.services.fetcher;
-    context.cancel = m_cancel.newToken();
-    YPThread(url, handle(), listYP, std::move(context), m_setup.fetchLimits);
+    YPThread(url, handle(), listYP, fetchContext(), m_setup.fetchLimits);
 }
 
 void TFormMain::stop_YP()
