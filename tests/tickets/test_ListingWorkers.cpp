@@ -169,13 +169,33 @@ const BadCase badCases[] = {
                 + fixture::classifiedsBody(fixture::railwayPage({ railwayListing(1) })));
         },
         WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
-    { "not_found", nullptr, WM_FAIL_SP58, WM_FINISH_SPHUOCHEPIAO },
+    { "not_found", nullptr, WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
     { "server_error",
         [] {
             return fixture::page(
                 "<html><body>500 Internal Server Error</body></html>", fixture::htmlUtf8, 500);
         },
-        WM_FAIL_SP58, WM_FINISH_SPHUOCHEPIAO },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "error_page_holding_listings",
+        [] {
+            return fixture::page(fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })),
+                fixture::htmlGbk, 404);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), false, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "chunks_cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), true, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
 };
 
 class BadInput : public ListingWorkers, public ::testing::WithParamInterface<BadCase>
