@@ -25,8 +25,8 @@ QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriv
     const QString &train, const QString &startDate, const Sites &sites = currentSites());
 
 // Cuts the decoded page into items, reads each and offers it to `store`, judged against
-// `now`. Returns how many listings were added. An item whose travel date cannot be read
-// is skipped; a release time that cannot be read raises, as a failed run would.
+// `now`. Returns how many listings were added. An item whose travel date or release time
+// cannot be read is skipped; the items after it are still read.
 int readListings_huochepiao(QStringView page, ListingStore &store, const QDateTime &now,
     const Sites &sites = currentSites());
 

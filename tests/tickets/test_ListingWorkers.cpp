@@ -263,14 +263,15 @@ TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
     EXPECT_EQ(runRailway(closed.toUtf8()), WM_FAIL_SPHUOCHEPIAO);
 }
 
-TEST_F(ListingWorkers, a_listing_page_that_cannot_be_read_fails_and_keeps_what_came_before)
+TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run_finishes)
 {
-    std::vector<FixtureListing> listings = { classifiedsListing(1), classifiedsListing(2) };
+    std::vector<FixtureListing> listings
+        = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
     listings[1].releaseTime = u"08-32 10:00"_s;
     server.add("/bad/release",
         fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
-    EXPECT_EQ(run58(at("/bad/release")), WM_FAIL_SP58);
-    EXPECT_EQ(store->size(), 1u);
+    EXPECT_EQ(run58(at("/bad/release")), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), 2u);
 }
 
 // ---- two workers at the same time ----------------------------------------------------------
