@@ -1,6 +1,6 @@
 // The railway-ticket site's result page (GBK bytes, decoded as the worker decodes them)
 // read into a listing store against a fixed "now", with the checks every listing page gets
-// (ListingChecks.h); every address also begins with the site's listing address.
+// (ListingChecks.h); every address is the site's listing address followed by a link.
 
 #include "fuzz/ListingChecks.h"
 #include "tickets/UtilThreadSP_huochepiao.h"
@@ -33,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         {
             item(
                 u"<a href=\"zr/fuzz-skipped.html\" target=\"_blank\">"_s, u"2011-08-32 10:00:00"_s),
+            item(u"<a>"_s, released),
+            item(u"<a href=\"\" target=\"_blank\">"_s, released),
         },
     };
     const QString page = fromGbk(QByteArrayView(data, qsizetype(size)));
-    for (const TInfo_SP &listing : fuzz::checkListingPage(reader, page))
+    for (const TInfo_SP &listing : fuzz::checkListingPage(reader, page)) {
         FUZZ_CHECK(listing.url.startsWith(sites.railwayListing));
+        FUZZ_CHECK(listing.url.size() > sites.railwayListing.size());
+    }
     return 0;
 }

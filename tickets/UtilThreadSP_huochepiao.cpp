@@ -83,8 +83,8 @@ QString getReleaseTime_huochepiao(QStringView item)
 QString getUrl_huochepiao(QStringView item, const Sites &sites)
 {
     // The item holds no marker of its own, so this is the first link of its own text.
-    return sites.railwayListing
-        + getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
+    const QString link = getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
+    return link.isEmpty() ? QString() : sites.railwayListing + link;
 }
 
 QString getTradeAddress_huochepiao(QStringView)
@@ -99,6 +99,9 @@ ListingStore::Outcome parseItem_huochepiao(
     head.train = getTrain_huochepiao(item);
     head.startDate = readStartDate(item);
     head.url = getUrl_huochepiao(item, sites);
+    // Without a page of its own the listing could be neither told apart nor opened.
+    if (head.url.isEmpty())
+        return ListingStore::Outcome::Skipped;
     return acceptListing(store, head, now.date(), [&] {
         TInfo_SP record;
         record.startStation = getStartStation_huochepiao(item);

@@ -276,17 +276,23 @@ TEST(RailwayPage, every_listing_takes_the_link_of_its_own_item)
             u"http://fx/hcp/zr/9.html"_s }));
 }
 
-TEST(RailwayPage, listings_without_a_link_share_the_listing_address)
+TEST(RailwayPage, a_listing_without_its_own_link_is_skipped)
 {
-    FixtureListing a = railwayListing(1);
-    FixtureListing b = railwayListing(2);
-    QString page = fixture::railwayPage({ a, b });
-    page.replace(u"<a href=\"zr/1.html\" target=\"_blank\">"_s, u"<a>"_s);
-    page.replace(u"<a href=\"zr/2.html\" target=\"_blank\">"_s, u"<a>"_s);
+    const QString anchor2 = u"<a href=\"zr/2.html\" target=\"_blank\">"_s;
+    for (const QString &without : { u"<a>"_s, u"<a href=\"\" target=\"_blank\">"_s }) {
+        QString page
+            = fixture::railwayPage({ railwayListing(1), railwayListing(2), railwayListing(3) });
+        ASSERT_TRUE(page.contains(anchor2));
+        page.replace(anchor2, without);
 
-    ListingStore store;
-    EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 1);
-    EXPECT_EQ(store.seenUrls(), QStringList { u"http://fx/hcp/"_s });
+        ListingStore store;
+        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 2)
+            << without.toStdString();
+        const QStringList own { u"http://fx/hcp/zr/1.html"_s, u"http://fx/hcp/zr/3.html"_s };
+        EXPECT_EQ(store.seenUrls(), own) << without.toStdString();
+        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 0);
+        EXPECT_EQ(store.seenUrls(), own);
+    }
 }
 
 // ---- acceptance, the same rule for both sources -----------------------------------------
