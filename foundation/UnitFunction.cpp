@@ -126,13 +126,8 @@ QByteArray getUrlContent(QByteArrayView url, const FetchContext &context, const 
     platform::HttpRequest request = requestWithLimits(wireUrl(full), context, limits);
     request.followRedirects = true;
     request.httpOnly = true;
-    platform::HttpResponse response = fetcherOf(context).perform(request);
-    // Once the final answer has begun, a broken read ends the body silently; every other
-    // failure (no answer, a refused redirect, a redirect loop, the size cap, a cancel) is
-    // a failed open.
-    if (!response.ok() && !response.readFailure)
-        throw platform::Error(response.error);
-    return std::move(response.body);
+    // An error page or a page cut short must never be read as if it were the answer.
+    return platform::httpGet(fetcherOf(context), request).body;
 }
 
 // ---- HTML cutting ---------------------------------------------------------------------

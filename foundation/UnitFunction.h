@@ -72,12 +72,12 @@ struct FetchContext
 QString getHtml(const QString &url, const QString &host, bool utf8,
     const FetchContext &context = {}, const FetchLimits &limits = htmlFetchLimits);
 
-// Fetches a page on a direct connection and returns its bytes undecoded, whatever the
-// status. `url` is GBK text; "http://" is put in front when it does not start with it.
-// The empty URL gives the empty result without a request. Raises platform::Error when no
-// answer arrives, a redirect leads nowhere (a loop, a scheme other than http), the body
-// passes `limits.maxBytes` or the fetch is cancelled; a read failure after the answer has
-// begun returns what arrived.
+// Fetches a page on a direct connection and returns its bytes undecoded. `url` is GBK
+// text; "http://" is put in front when it does not start with it. The empty URL gives the
+// empty result without a request. Raises platform::Error, as getHtml does, for every page
+// not had whole: no answer, a status of 400 or above, a body that ends before its
+// announced length or breaks off, a redirect that leads nowhere (a loop, a scheme other
+// than http), a body beyond `limits.maxBytes`, a cancelled fetch.
 QByteArray getUrlContent(QByteArrayView url, const FetchContext &context = {},
     const FetchLimits &limits = rawFetchLimits);
 

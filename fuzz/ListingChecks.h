@@ -1,20 +1,25 @@
 #pragma once
 
-// What the two listing-page targets check, whatever the page: a read adds exactly the
-// listings it reports, numbered 0, 1, 2 ... with addresses that differ (letter case
-// ignored), each with a train and a travel date not before "now"; a fresh store reads the
-// same listings; the same page read again into the same store adds nothing; and one more
-// item at the page's end leaves the listings before it as they were.
+// What the two listing-page targets check, whatever the page: a read never fails (an item
+// that cannot be read is skipped alone) and adds exactly the listings it reports, numbered
+// 0, 1, 2 ... with addresses that differ (letter case ignored), each with a train and a
+// travel date not before "now"; a fresh store reads the same listings; the same page read
+// again into the same store adds nothing; one more item at the page's end leaves the
+// listings before it as they were; and an item that must be skipped, put before that one,
+// changes nothing at all.
 
 #include "foundation/ListingStore.h"
 #include "foundation/UnitFunction.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/Error.h"
 
 #include <QDateTime>
 #include <QSet>
+#include <QStringList>
 #include <QStringView>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,12 +33,15 @@ inline QDateTime listingNow()
 }
 
 // `read(page, store)` reads a page into a store and returns how many listings it added.
-// `item` is the text of one whole item, from its marker on, with an address of its own.
+// `item` is the text of one whole item, from its marker on, with an address of its own;
+// each of `skippedItems` is one that is never added (a field that cannot be read, no
+// address of its own).
 struct ListingReader
 {
     std::function<int(QStringView page, ListingStore &store)> read;
     QString item;
     QString infoSource;
+    QStringList skippedItems;
 };
 
 inline bool sameListing(const TInfo_SP &a, const TInfo_SP &b)
@@ -50,15 +58,14 @@ inline bool sameListings(const std::vector<TInfo_SP> &a, const std::vector<TInfo
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameListing);
 }
 
-// The number of listings added; none when the read raised, as a failed run does. Any
-// other exception than platform::Error escapes and stops the run.
-inline std::optional<int> readInto(
-    const ListingReader &reader, const QString &page, ListingStore &store)
+// The number of listings added. A page never fails: an exception stops the run.
+inline int readInto(const ListingReader &reader, const QString &page, ListingStore &store)
 {
     try {
         return reader.read(page, store);
-    } catch (const platform::Error &) {
-        return std::nullopt;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "a listing page raised: %s\n", e.what());
+        std::abort();
     }
 }
 
@@ -67,10 +74,9 @@ inline std::vector<TInfo_SP> checkListingPage(const ListingReader &reader, const
 {
     const QDate today = listingNow().date();
     ListingStore store;
-    const std::optional<int> added = readInto(reader, page, store);
+    const int added = readInto(reader, page, store);
     const std::vector<TInfo_SP> listings = store.snapshot();
-    if (added)
-        FUZZ_CHECK(*added == int(listings.size()));
+    FUZZ_CHECK(added == int(listings.size()));
     FUZZ_CHECK(store.nextListingId() == qint32(listings.size()));
     FUZZ_CHECK(store.seenUrls().size() == qsizetype(listings.size()));
 
@@ -92,26 +98,38 @@ inline std::vector<TInfo_SP> checkListingPage(const ListingReader &reader, const
     FUZZ_CHECK(readInto(reader, page, fresh) == added);
     FUZZ_CHECK(sameListings(fresh.snapshot(), listings));
 
-    // Every address is recorded now, and an item that raised raises again.
-    const std::optional<int> again = readInto(reader, page, store);
-    FUZZ_CHECK(again.has_value() == added.has_value());
-    FUZZ_CHECK(!again || *again == 0);
+    // Every address is recorded now; an item skipped once is skipped again.
+    FUZZ_CHECK(readInto(reader, page, store) == 0);
     FUZZ_CHECK(sameListings(store.snapshot(), listings));
 
     // An item is read from its own text only: one more at the end reads as it reads alone,
-    // unless its address is taken already.
+    // unless its address is taken already; items skipped before it change nothing.
     ListingStore alone;
     FUZZ_CHECK(readInto(reader, reader.item, alone) == 1);
     TInfo_SP extra = alone.snapshot().front();
     std::vector<TInfo_SP> expected = listings;
-    if (added && !urls.contains(extra.url.toCaseFolded())) {
+    if (!urls.contains(extra.url.toCaseFolded())) {
         extra.id = QString::number(listings.size());
         expected.push_back(extra);
     }
     ListingStore extended;
-    const std::optional<int> extendedAdded = readInto(reader, page + reader.item, extended);
-    FUZZ_CHECK(extendedAdded.has_value() == added.has_value());
+    readInto(reader, page + reader.item, extended);
     FUZZ_CHECK(sameListings(extended.snapshot(), expected));
+
+    for (const QString &skipped : reader.skippedItems) {
+        ListingStore skippedAlone;
+        FUZZ_CHECK(readInto(reader, skipped, skippedAlone) == 0);
+        FUZZ_CHECK(skippedAlone.seenUrls().isEmpty() && skippedAlone.nextListingId() == 0);
+
+        ListingStore withSkipped;
+        readInto(reader, page + skipped, withSkipped);
+        FUZZ_CHECK(sameListings(withSkipped.snapshot(), listings));
+        FUZZ_CHECK(withSkipped.seenUrls() == store.seenUrls());
+
+        ListingStore skippedThenItem;
+        readInto(reader, page + skipped + reader.item, skippedThenItem);
+        FUZZ_CHECK(sameListings(skippedThenItem.snapshot(), expected));
+    }
     return listings;
 }
 

@@ -1,8 +1,9 @@
-// The remaining-ticket answer page (UTF-8): one record per train row of the answer's
-// table, the same records on every reading; and the row reader over the whole text, as if
-// it were one row.
+// The remaining-ticket answer page (UTF-8): a page without the result marker is no answer
+// and gives no record; an answer gives one record per train row of its table, the same
+// records on every reading; and the row reader over the whole text, as if it were one row.
 
 #include "fuzz/FuzzInput.h"
+#include "platform/Error.h"
 #include "tickets/UtilThreadYP.h"
 
 #include <algorithm>
@@ -39,7 +40,20 @@ void checkRecord(const TInfo_YP &r, const QString &page)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString page = QString::fromUtf8(QByteArrayView(data, qsizetype(size)));
+    checkRecord(parseRow_YP(page), page);
+
     ListYP list;
+    const bool answer = page.contains(QStringLiteral("ctl00_body_divResult"));
+    if (!answer) {
+        bool failed = false;
+        try {
+            readPage_YP(page, list);
+        } catch (const platform::Error &) {
+            failed = true;
+        }
+        FUZZ_CHECK(failed && list.size() == 0);
+        return 0;
+    }
     const int rows = readPage_YP(page, list);
     const std::vector<TInfo_YP> records = list.snapshot();
     FUZZ_CHECK(rows >= 0 && std::size_t(rows) == records.size());
@@ -51,7 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<TInfo_YP> second = again.snapshot();
     FUZZ_CHECK(
         std::equal(records.begin(), records.end(), second.begin(), second.end(), sameRecord));
-
-    checkRecord(parseRow_YP(page), page);
     return 0;
 }

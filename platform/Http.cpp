@@ -253,11 +253,6 @@ HttpResponse httpPerform(const HttpRequest &request)
                              .arg(request.overallTimeout.count());
     else if (result != CURLE_OK)
         response.error = curlMessage(result, errorBuffer);
-    // A redirect status at the end means the redirect was never followed to an answer.
-    const bool answerBegun
-        = status != 0 && !(request.followRedirects && status >= 300 && status < 400);
-    response.readFailure
-        = !response.ok() && answerBegun && !t.abortedByProcess && !t.abortedByCaller && !t.tooLarge;
     return response;
 }
 

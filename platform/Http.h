@@ -49,11 +49,9 @@ struct HttpResponse
 {
     int status = 0; // 0 when no answer arrived
     QByteArray body;
-    QString error; // empty when the transfer completed
-    // Whether the failure broke off the body of the final answer after it had begun (lost
-    // connection, read or overall time-out). Never set for a cancelled transfer, a body
-    // beyond the size cap, a refused redirect or a redirect loop: the page was never had.
-    bool readFailure = false;
+    // Empty when the transfer completed: the whole body arrived. A body that ends before
+    // its announced length or breaks off (lost connection, time-out) is a failed transfer.
+    QString error;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -65,8 +63,8 @@ struct HttpResponse
 // resolver thread still busy is left to finish on its own.
 HttpResponse httpPerform(const HttpRequest &request);
 
-// As httpPerform, but raises platform::Error when the transfer fails or the status is
-// 400 or above.
+// As httpPerform, but raises platform::Error unless the answer is whole and its status
+// below 400: the one test by which a fetch counts as a page had.
 HttpResponse httpGet(const HttpRequest &request);
 
 // Performs requests: the seam through which every page fetch goes, so that a test can

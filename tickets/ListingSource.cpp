@@ -1,5 +1,7 @@
 #include "tickets/ListingSource.h"
 
+#include "platform/Error.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +30,13 @@ ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head
     return store.accept(head.url, [&]() -> std::optional<TInfo_SP> {
         if (*head.startDate < today)
             return std::nullopt;
-        TInfo_SP record = readRest();
+        TInfo_SP record;
+        try {
+            record = readRest();
+        } catch (const platform::ConvertError &) {
+            // Its address stays unrecorded, so a later cycle looks at the listing afresh.
+            return std::nullopt;
+        }
         record.train = head.train;
         record.startDate = head.startDate->toString(dateFormat);
         record.url = head.url;

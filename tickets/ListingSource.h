@@ -32,7 +32,8 @@ struct ListingHead
 // Otherwise, in one locked stretch of the store: an address already recorded (letter case
 // ignored) is Seen; a travel date before `today` is Skipped; else `readRest` gives the
 // other fields, and the record takes the next id, its address is recorded and it is
-// appended. An exception from `readRest` passes through and leaves no trace.
+// appended. A field `readRest` cannot read (platform::ConvertError) skips the listing
+// alone; any other exception passes through. Neither leaves a trace.
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
     const QDate &today, const std::function<TInfo_SP()> &readRest);
 

@@ -24,8 +24,8 @@ QString getSPUrl_58(const QString &startStation, const QString &arriveStation, c
     const QString &startDate, const Sites &sites = currentSites());
 
 // Cuts the page into items, reads each and offers it to `store`, judged against `now`.
-// Returns how many listings were added. An item whose travel date cannot be read is
-// skipped; a release time that cannot be read raises, as a failed run would.
+// Returns how many listings were added. An item whose travel date or release time cannot
+// be read is skipped; the items after it are still read.
 int readListings_58(QStringView page, ListingStore &store, const QDateTime &now);
 
 // Reads one item's text (as cutItems gives it) and offers the listing to `store`.

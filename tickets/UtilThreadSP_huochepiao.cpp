@@ -1,11 +1,9 @@
 #include "tickets/UtilThreadSP_huochepiao.h"
 
 #include "platform/Error.h"
-#include "platform/Http.h"
 #include "platform/Worker.h"
 #include "tickets/ListingSource.h"
 
-#include <atomic>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -30,41 +28,6 @@ std::optional<QDate> readStartDate(QStringView item)
     } catch (const platform::ConvertError &) {
         return std::nullopt;
     }
-}
-
-// Passes every request on and notes whether a transfer broke off: getUrlContent returns
-// what had arrived, and a page cut short must not be read as if it were whole.
-class BreakWatch final : public platform::HttpFetcher
-{
-public:
-    explicit BreakWatch(std::shared_ptr<platform::HttpFetcher> inner)
-        : m_inner(std::move(inner))
-    { }
-
-    platform::HttpResponse perform(const platform::HttpRequest &request) override
-    {
-        platform::HttpResponse response = m_inner->perform(request);
-        if (!response.ok())
-            m_broken = true;
-        return response;
-    }
-
-    bool broken() const { return m_broken; }
-
-private:
-    std::shared_ptr<platform::HttpFetcher> m_inner;
-    std::atomic<bool> m_broken { false };
-};
-
-QString fetchPage(const QByteArray &url, FetchContext context, const FetchLimits &limits)
-{
-    auto watch = std::make_shared<BreakWatch>(
-        context.fetcher ? context.fetcher : platform::curlHttpFetcher());
-    context.fetcher = watch;
-    const QByteArray bytes = getUrlContent(url, context, limits);
-    if (watch->broken())
-        throw platform::Error(u"The page arrived incomplete"_s);
-    return fromGbk(bytes);
 }
 
 } // namespace
@@ -120,8 +83,8 @@ QString getReleaseTime_huochepiao(QStringView item)
 QString getUrl_huochepiao(QStringView item, const Sites &sites)
 {
     // The item holds no marker of its own, so this is the first link of its own text.
-    return sites.railwayListing
-        + getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
+    const QString link = getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
+    return link.isEmpty() ? QString() : sites.railwayListing + link;
 }
 
 QString getTradeAddress_huochepiao(QStringView)
@@ -136,6 +99,9 @@ ListingStore::Outcome parseItem_huochepiao(
     head.train = getTrain_huochepiao(item);
     head.startDate = readStartDate(item);
     head.url = getUrl_huochepiao(item, sites);
+    // Without a page of its own the listing could be neither told apart nor opened.
+    if (head.url.isEmpty())
+        return ListingStore::Outcome::Skipped;
     return acceptListing(store, head, now.date(), [&] {
         TInfo_SP record;
         record.startStation = getStartStation_huochepiao(item);
@@ -171,7 +137,7 @@ void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
             quint32 message = WM_FAIL_SPHUOCHEPIAO;
             try {
                 if (store && clock) {
-                    const QString page = fetchPage(url, context, limits);
+                    const QString page = fromGbk(getUrlContent(url, context, limits));
                     readListings_huochepiao(page, *store, clock->now(), sites);
                     message = WM_FINISH_SPHUOCHEPIAO;
                 }

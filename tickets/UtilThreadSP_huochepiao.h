@@ -25,8 +25,9 @@ QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriv
     const QString &train, const QString &startDate, const Sites &sites = currentSites());
 
 // Cuts the decoded page into items, reads each and offers it to `store`, judged against
-// `now`. Returns how many listings were added. An item whose travel date cannot be read
-// is skipped; a release time that cannot be read raises, as a failed run would.
+// `now`. Returns how many listings were added. An item without a link of its own, or
+// whose travel date or release time cannot be read, is skipped; the items after it are
+// still read.
 int readListings_huochepiao(QStringView page, ListingStore &store, const QDateTime &now,
     const Sites &sites = currentSites());
 
@@ -46,7 +47,8 @@ QString getStartDate_huochepiao(QStringView item);
 // "yyyy-MM-dd HH:mm:ss"; empty when the cell is empty. Raises platform::ConvertError for
 // a text that cannot be read.
 QString getReleaseTime_huochepiao(QStringView item);
-// The site's listing address followed by the item's own link.
+// The site's listing address followed by the item's own link; empty when the item has no
+// link.
 QString getUrl_huochepiao(QStringView item, const Sites &sites = currentSites());
 QString getTradeAddress_huochepiao(QStringView item);
 

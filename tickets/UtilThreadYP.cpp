@@ -1,5 +1,6 @@
 #include "tickets/UtilThreadYP.h"
 
+#include "platform/Error.h"
 #include "platform/Worker.h"
 
 using namespace Qt::StringLiterals;
@@ -163,7 +164,10 @@ TInfo_YP parseRow_YP(QStringView row)
 
 int readPage_YP(QStringView page, ListYP &list)
 {
-    const QStringView result = cutFrom(page, u"ctl00_body_divResult");
+    constexpr QStringView resultMarker = u"ctl00_body_divResult";
+    if (!page.contains(resultMarker))
+        throw platform::Error(u"The page holds no answer"_s);
+    const QStringView result = cutFrom(page, resultMarker);
     // The start marker takes in the header row's "<tr", so only train rows are counted.
     const QString table
         = getBetween(result, u"<table cellpadding=0 cellspacing=0><tr><td>", u"</table>");

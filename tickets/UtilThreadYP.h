@@ -64,14 +64,15 @@ QString getTrainType_YP(QStringView row);
 TInfo_YP parseRow_YP(QStringView row);
 
 // Cuts out the answer's table and appends one record per train row to `list`, row by row,
-// walking the page once. Returns the number of rows. Without the marker the table is
-// sought in the whole page; a page without the table gives no rows.
+// walking the page once. Returns the number of rows; an answer without the table has none.
+// Raises platform::Error for a page without the result marker: such a page (an error or
+// maintenance page, a proxy's or a portal's) is no answer, and must not read as "no trains".
 int readPage_YP(QStringView page, ListYP &list);
 
 // ---- worker -------------------------------------------------------------------------
 
 // The worker's body: fetches `url` (as UTF-8), reads the page into `list` and posts
-// WM_FINISH to `window`, or WM_FAIL when anything fails; rows read before a failure stay.
+// WM_FINISH to `window`, or WM_FAIL when anything fails, a page that is no answer included.
 void getYP(const QString &url, platform::WindowHandle window, ListYP &list,
     const FetchContext &context, const FetchLimits &limits);
 

@@ -275,14 +275,65 @@ TEST_F(Fetch, get_url_content_sends_gbk_names_encoded_and_returns_raw_bytes)
     EXPECT_FALSE(m_site.requests()[0].hasHeader("User-Agent"));
 }
 
-TEST_F(Fetch, get_url_content_returns_error_pages_and_follows_redirects)
+TEST_F(Fetch, get_url_content_follows_redirects)
 {
-    m_site.add("/missing", fixture::page("<h1>not here</h1>", fixture::htmlUtf8, 404));
     m_site.add("/old", fixture::redirect("/new", 301));
     m_site.add("/new", fixture::page("new"));
-    EXPECT_EQ(getUrlContent(url("/missing").toLatin1(), {}, quickLimits),
-        QByteArray("<h1>not here</h1>"));
     EXPECT_EQ(getUrlContent(url("/old").toLatin1(), {}, quickLimits), QByteArray("new"));
+}
+
+// An error page or a body cut short is never a page: both fetchers raise, by the one test
+// of httpGet, while the same bodies served whole are read.
+TEST_F(Fetch, both_fetchers_raise_for_an_error_status_or_a_body_not_had_whole)
+{
+    const std::string body = "<html><body>" + std::string(3000, 'x') + "</body></html>";
+    m_site.add("/whole", fixture::page(body));
+    m_site.add("/whole-chunked", fixture::chunked(body, 1000));
+    m_site.add("/missing", fixture::page(body, fixture::htmlUtf8, 404));
+    m_site.add("/broken", fixture::page(body, fixture::htmlUtf8, 500));
+    m_site.add("/short", fixture::cutShort(body, 1000));
+    m_site.add("/short-chunked", fixture::cutShort(body, 1000, true));
+    m_site.add("/stall", fixture::stall(body, 1000));
+    struct Case
+    {
+        std::string target;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        { "/whole", true },
+        { "/whole-chunked", true },
+        { "/missing", false },
+        { "/broken", false },
+        { "/short", false },
+        { "/short-chunked", false },
+        { "/stall", false },
+    };
+    const FetchLimits limits { 300ms, 5s, maxPageBytes };
+    for (const Case &c : cases) {
+        if (c.whole) {
+            EXPECT_EQ(getUrlContent(url(c.target).toLatin1(), {}, limits),
+                QByteArray::fromStdString(body))
+                << c.target;
+            EXPECT_EQ(getHtml(url(c.target), {}, true, {}, limits).size(), qsizetype(body.size()))
+                << c.target;
+        } else {
+            EXPECT_THROW(getUrlContent(url(c.target).toLatin1(), {}, limits), platform::Error)
+                << c.target;
+            EXPECT_THROW(getHtml(url(c.target), {}, true, {}, limits), platform::Error) << c.target;
+        }
+    }
+}
+
+TEST_F(Fetch, http_layer_reports_a_body_cut_short_with_its_status)
+{
+    m_site.add("/short", fixture::cutShort("first part|second part", 11));
+    platform::HttpRequest request;
+    request.url = url("/short").toLatin1();
+    request.overallTimeout = 5s;
+    const platform::HttpResponse response = platform::httpPerform(request);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_FALSE(response.ok());
+    EXPECT_EQ(response.body, QByteArray("first part|"));
 }
 
 TEST_F(Fetch, get_url_content_raises_when_the_page_is_never_had)
@@ -307,13 +358,6 @@ TEST_F(Fetch, get_url_content_raises_when_the_page_is_never_had)
             getUrlContent(url(c.target).toLatin1(), {}, { 0ms, 5s, c.cap }), platform::Error)
             << c.target;
     EXPECT_EQ(rawFetchLimits.maxBytes, 16 * 1024 * 1024);
-}
-
-TEST_F(Fetch, get_url_content_keeps_what_arrived_before_a_failure)
-{
-    m_site.add("/stall", fixture::stall("first part|second part", 11));
-    EXPECT_EQ(getUrlContent(url("/stall").toLatin1(), {}, { 0ms, 300ms, maxPageBytes }),
-        QByteArray("first part|"));
 }
 
 TEST(GetUrlContent, raises_when_no_answer_arrives)

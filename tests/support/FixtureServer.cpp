@@ -100,6 +100,19 @@ Route chunked(std::string body, std::size_t pieceBytes, std::string contentType)
     return r;
 }
 
+Route cutShort(
+    std::string body, std::size_t bytesSent, bool chunked, std::string contentType, int status)
+{
+    Route r;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    r.status = status;
+    r.mode = Route::Mode::CutShort;
+    r.pieceBytes = std::min(bytesSent, r.body.size());
+    r.chunked = chunked;
+    return r;
+}
+
 std::string RecordedRequest::header(const std::string &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -287,6 +300,21 @@ void FixtureServer::serveRoute(const Route &route, httplib::Response &res)
                 return true;
             });
         break;
+    case Route::Mode::CutShort: {
+        // Returning false drops the connection without ending the body.
+        auto sendHead
+            = [body = route.body, head = route.pieceBytes](size_t offset, httplib::DataSink &sink) {
+                  return offset < head && sink.write(body.data() + offset, head - offset);
+              };
+        if (route.chunked)
+            res.set_chunked_content_provider(route.contentType, sendHead);
+        else
+            res.set_content_provider(route.body.size(), route.contentType,
+                [sendHead](size_t offset, size_t, httplib::DataSink &sink) {
+                    return sendHead(offset, sink);
+                });
+        break;
+    }
     }
 }
 

@@ -36,6 +36,8 @@ struct Route
                // stops
         Trickle, // the body in pieces of `pieceBytes`, `pause` apart
         Chunked, // the body in chunks of `pieceBytes`, with no length announced
+        CutShort, // the first `pieceBytes` of the body, then the connection is closed; the
+                  // whole body's length is announced, or with `chunked` none
     };
 
     int status = 200;
@@ -45,6 +47,7 @@ struct Route
     Mode mode = Mode::Whole;
     std::size_t pieceBytes = 0;
     std::chrono::milliseconds pause { 0 };
+    bool chunked = false; // CutShort only
     // When set, makes the body afresh for every request, in place of `body`; called on the
     // server's threads, one call per request.
     std::function<std::string()> makeBody;
@@ -59,6 +62,10 @@ Route stall(std::string body, std::size_t bytesBeforeStall);
 Route trickle(std::string body, std::size_t pieceBytes, std::chrono::milliseconds pause);
 Route generated(std::function<std::string()> makeBody, std::string contentType = htmlUtf8);
 Route chunked(std::string body, std::size_t pieceBytes, std::string contentType = htmlUtf8);
+// An answer whose connection closes after `bytesSent` bytes of the body: before the
+// announced length, or (`chunked`) before the last chunk.
+Route cutShort(std::string body, std::size_t bytesSent, bool chunked = false,
+    std::string contentType = htmlUtf8, int status = 200);
 
 struct RecordedRequest
 {

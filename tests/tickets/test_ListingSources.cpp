@@ -2,7 +2,6 @@
 // items, the field extractors and the acceptance of listings into the store.
 
 #include "foundation/ListingStore.h"
-#include "platform/Error.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
 #include "tests/tickets/ListingTestSupport.h"
@@ -238,19 +237,6 @@ TEST(ClassifiedsPage, an_impossible_travel_date_skips_only_that_listing)
     EXPECT_FALSE(store.seenUrls().contains(listings[2].link));
 }
 
-TEST(ClassifiedsPage, an_unreadable_release_time_ends_the_page_keeping_earlier_listings)
-{
-    std::vector<FixtureListing> listings
-        = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
-    listings[1].releaseTime = u"08-32 10:00"_s;
-
-    ListingStore store;
-    EXPECT_THROW(readListings_58(fixture::classifiedsPage(listings), store, testNow()),
-        platform::ConvertError);
-    EXPECT_EQ(store.size(), 1u);
-    EXPECT_EQ(store.seenUrls(), QStringList { listings[0].link });
-}
-
 // ---- the railway-ticket page ----------------------------------------------------------
 
 TEST(RailwayPage, every_field_is_read_from_its_own_item)
@@ -290,17 +276,23 @@ TEST(RailwayPage, every_listing_takes_the_link_of_its_own_item)
             u"http://fx/hcp/zr/9.html"_s }));
 }
 
-TEST(RailwayPage, listings_without_a_link_share_the_listing_address)
+TEST(RailwayPage, a_listing_without_its_own_link_is_skipped)
 {
-    FixtureListing a = railwayListing(1);
-    FixtureListing b = railwayListing(2);
-    QString page = fixture::railwayPage({ a, b });
-    page.replace(u"<a href=\"zr/1.html\" target=\"_blank\">"_s, u"<a>"_s);
-    page.replace(u"<a href=\"zr/2.html\" target=\"_blank\">"_s, u"<a>"_s);
+    const QString anchor2 = u"<a href=\"zr/2.html\" target=\"_blank\">"_s;
+    for (const QString &without : { u"<a>"_s, u"<a href=\"\" target=\"_blank\">"_s }) {
+        QString page
+            = fixture::railwayPage({ railwayListing(1), railwayListing(2), railwayListing(3) });
+        ASSERT_TRUE(page.contains(anchor2));
+        page.replace(anchor2, without);
 
-    ListingStore store;
-    EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 1);
-    EXPECT_EQ(store.seenUrls(), QStringList { u"http://fx/hcp/"_s });
+        ListingStore store;
+        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 2)
+            << without.toStdString();
+        const QStringList own { u"http://fx/hcp/zr/1.html"_s, u"http://fx/hcp/zr/3.html"_s };
+        EXPECT_EQ(store.seenUrls(), own) << without.toStdString();
+        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 0);
+        EXPECT_EQ(store.seenUrls(), own);
+    }
 }
 
 // ---- acceptance, the same rule for both sources -----------------------------------------
@@ -312,6 +304,7 @@ struct Source
     std::function<QString(const std::vector<FixtureListing> &)> page;
     std::function<int(QStringView, ListingStore &)> read;
     QString today, yesterday, impossible;
+    QString impossibleReleaseTime;
 };
 
 void PrintTo(const Source *source, std::ostream *os)
@@ -321,12 +314,12 @@ void PrintTo(const Source *source, std::ostream *os)
 
 const Source classifiedsSource { "classifieds", classifiedsListing, fixture::classifiedsPage,
     [](QStringView page, ListingStore &store) { return readListings_58(page, store, testNow()); },
-    u"8月19日"_s, u"8月18日"_s, u"8月32日"_s };
+    u"8月19日"_s, u"8月18日"_s, u"8月32日"_s, u"08-32 10:00"_s };
 const Source railwaySource { "railway", railwayListing, fixture::railwayPage,
     [](QStringView page, ListingStore &store) {
         return readListings_huochepiao(page, store, testNow(), sites);
     },
-    u"2011-08-19"_s, u"2011-08-18"_s, u"2011-08-32"_s };
+    u"2011-08-19"_s, u"2011-08-18"_s, u"2011-08-32"_s, u"2011-08-32 10:00"_s };
 
 struct AcceptanceCase
 {
@@ -416,6 +409,28 @@ TEST_P(BothSources, a_page_without_items_adds_nothing)
     EXPECT_EQ(GetParam()->read(u"<html><body>百度</body></html>", store), 0);
     EXPECT_EQ(GetParam()->read(GetParam()->page({}), store), 0);
     EXPECT_EQ(store.size(), 0u);
+}
+
+TEST_P(BothSources, an_unreadable_release_time_skips_only_that_listing)
+{
+    const Source &source = *GetParam();
+    std::vector<FixtureListing> listings
+        = { source.listing(1), source.listing(2), source.listing(3) };
+    listings[1].releaseTime = source.impossibleReleaseTime;
+    const QString page = source.page(listings);
+
+    ListingStore store;
+    EXPECT_EQ(source.read(page, store), 2);
+    const auto records = store.snapshot();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, u"0"_s);
+    EXPECT_EQ(records[1].id, u"1"_s);
+    EXPECT_TRUE(records[1].url.endsWith(listings[2].link)) << records[1].url.toStdString();
+    EXPECT_EQ(store.seenUrls(), (QStringList { records[0].url, records[1].url }));
+    // Its address is not recorded: every later cycle looks at it afresh, and passes it again.
+    EXPECT_EQ(source.read(page, store), 0);
+    EXPECT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.seenUrls().size(), 2);
 }
 
 TEST_P(BothSources, removed_listings_never_free_their_ids)

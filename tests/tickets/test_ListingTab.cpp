@@ -397,6 +397,22 @@ TEST_F(ListingTabTest, one_shot_collection_fetches_each_source_once_and_reports_
     EXPECT_EQ(column(w, 9), QStringList(fixture::sampleFirstListings, u"火车票网"_s));
 }
 
+TEST_F(ListingTabTest, one_shot_collection_reports_a_railway_error_page_as_a_failure)
+{
+    server.add(railwaySearch, fixture::page("<html>404</html>", fixture::htmlGbk, 404));
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.isAutoSP, Qt::LeftButton);
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return threadFlags->isEmpty() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
+
+    const QList<MessageBoxEntry> failure { { MessageBoxKind::Information, u"搜索失败！"_s } };
+    EXPECT_EQ(fakes.messageBoxes->shown, failure);
+    EXPECT_EQ(requestsTo(railwaySearch), 1);
+    EXPECT_EQ(column(w, 9), QStringList(fixture::sampleFirstListings, u"58同城"_s));
+}
+
 TEST_F(ListingTabTest, real_time_failures_are_silent_and_retried)
 {
     server.add(classifiedsSearch, fixture::page("<html>500</html>", fixture::htmlUtf8, 500));

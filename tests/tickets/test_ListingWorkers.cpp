@@ -169,13 +169,33 @@ const BadCase badCases[] = {
                 + fixture::classifiedsBody(fixture::railwayPage({ railwayListing(1) })));
         },
         WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
-    { "not_found", nullptr, WM_FAIL_SP58, WM_FINISH_SPHUOCHEPIAO },
+    { "not_found", nullptr, WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
     { "server_error",
         [] {
             return fixture::page(
                 "<html><body>500 Internal Server Error</body></html>", fixture::htmlUtf8, 500);
         },
-        WM_FAIL_SP58, WM_FINISH_SPHUOCHEPIAO },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "error_page_holding_listings",
+        [] {
+            return fixture::page(fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })),
+                fixture::htmlGbk, 404);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), false, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "chunks_cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), true, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
 };
 
 class BadInput : public ListingWorkers, public ::testing::WithParamInterface<BadCase>
@@ -243,14 +263,15 @@ TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
     EXPECT_EQ(runRailway(closed.toUtf8()), WM_FAIL_SPHUOCHEPIAO);
 }
 
-TEST_F(ListingWorkers, a_listing_page_that_cannot_be_read_fails_and_keeps_what_came_before)
+TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run_finishes)
 {
-    std::vector<FixtureListing> listings = { classifiedsListing(1), classifiedsListing(2) };
+    std::vector<FixtureListing> listings
+        = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
     listings[1].releaseTime = u"08-32 10:00"_s;
     server.add("/bad/release",
         fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
-    EXPECT_EQ(run58(at("/bad/release")), WM_FAIL_SP58);
-    EXPECT_EQ(store->size(), 1u);
+    EXPECT_EQ(run58(at("/bad/release")), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), 2u);
 }
 
 // ---- two workers at the same time ----------------------------------------------------------

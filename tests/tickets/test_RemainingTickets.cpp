@@ -2,6 +2,7 @@
 // the reading of the answer page and the worker, against the fixture site.
 
 #include "foundation/Define.h"
+#include "platform/Error.h"
 #include "platform/Messages.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
@@ -173,13 +174,27 @@ TEST(RemainingTicketPage, a_row_missing_cells_reads_nothing_from_the_next_row)
     EXPECT_EQ(rows[1].travelInfo, u"分"_s);
 }
 
-TEST(RemainingTicketPage, pages_without_the_marker_or_the_table_give_no_rows)
+TEST(RemainingTicketPage, an_answer_without_the_table_or_its_rows_has_no_trains)
 {
-    for (const QString &page : { QString(), u"<html><table><tr><td>维护中</td></tr></table>"_s,
-             u"<div id=\"ctl00_body_divResult\">没有找到</div>"_s,
-             u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr>"_s }) {
+    for (const QString &page : { u"<div id=\"ctl00_body_divResult\">没有找到</div>"_s,
+             u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr>"_s,
+             u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr><td>车次"
+             u"</td></tr></table></div>"_s }) {
         ListYP list;
         EXPECT_EQ(readPage_YP(page, list), 0) << page.toStdString();
+        EXPECT_EQ(list.size(), 0u);
+    }
+}
+
+TEST(RemainingTicketPage, a_page_without_the_result_marker_is_no_answer)
+{
+    // Not even a table of trains counts without the marker: it is not the site's answer.
+    const QString table = u"<table cellpadding=0 cellspacing=0><tr><td>head</td></tr>"
+                          u"<tr><td>1</td><td><a href=\"/c/K7.html\">K7</a></td></tr></table>"_s;
+    for (const QString &page : { QString(), u"<html><body>系统维护中</body></html>"_s, table,
+             QString(u"<div id=\"ctl00_body_divresult\">"_s + table) }) {
+        ListYP list;
+        EXPECT_THROW(readPage_YP(page, list), platform::Error) << page.toStdString();
         EXPECT_EQ(list.size(), 0u);
     }
 }
@@ -235,12 +250,28 @@ TEST_F(RemainingTicketWorker, a_stalled_answer_reports_failure)
     EXPECT_EQ(run(url("/slow"), FetchLimits { 300ms, 5s, maxPageBytes }), quint32(WM_FAIL));
 }
 
-TEST_F(RemainingTicketWorker, a_gbk_page_read_as_utf8_is_an_empty_answer)
+TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_rows_do_not)
 {
-    const QString page = QString::fromStdString(fixture::remainingTicketsPage());
-    server.add("/gbk/Default.aspx", fixture::page(toGbk(page).toStdString(), fixture::htmlGbk));
-    EXPECT_EQ(run(url("/gbk")), quint32(WM_FINISH));
-    EXPECT_EQ(list->size(), 0u);
+    const QString answer = QString::fromStdString(fixture::remainingTicketsPage());
+    const struct
+    {
+        const char *prefix;
+        fixture::Route route;
+        quint32 message;
+    } cases[] = {
+        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk), WM_FAIL },
+        { "/portal", fixture::page("<html><body>请先登录</body></html>"), WM_FAIL },
+        { "/none",
+            fixture::page("<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0>"
+                          "<tr><td>车次</td></tr></table></div>"),
+            WM_FINISH },
+    };
+    for (const auto &c : cases) {
+        server.add(std::string(c.prefix) + "/Default.aspx", c.route);
+        messages.clear();
+        EXPECT_EQ(run(url(c.prefix)), c.message) << c.prefix;
+        EXPECT_EQ(list->size(), 0u) << c.prefix;
+    }
 }
 
 } // namespace

@@ -159,11 +159,26 @@ TEST_F(RemainingTicketsTabTest, a_failure_keeps_the_last_answer_on_screen)
     query(w);
     ASSERT_EQ(column(w, 0), allTrains);
 
-    answerFrom("/down", fixture::page("<html>error</html>", fixture::htmlUtf8, 500));
-    query(w);
-    EXPECT_EQ(w.Text1->text(), failureText);
-    EXPECT_EQ(column(w, 0), allTrains);
-    EXPECT_TRUE(w.Text_yp_ArriveStation->isEnabled());
+    // An error status, and a page that is not the site's answer (a maintenance page, or
+    // one in GBK that cannot be read as UTF-8): failures, never "no trains".
+    const QString answer = QString::fromStdString(fixture::remainingTicketsPage());
+    const struct
+    {
+        const char *prefix;
+        fixture::Route route;
+    } failures[] = {
+        { "/down", fixture::page("<html>error</html>", fixture::htmlUtf8, 500) },
+        { "/maintenance", fixture::page("<html><body>系统维护中</body></html>") },
+        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk) },
+    };
+    for (const auto &f : failures) {
+        w.Text1->clear();
+        answerFrom(f.prefix, f.route);
+        query(w);
+        EXPECT_EQ(w.Text1->text(), failureText) << f.prefix;
+        EXPECT_EQ(column(w, 0), allTrains) << f.prefix;
+        EXPECT_TRUE(w.Text_yp_ArriveStation->isEnabled()) << f.prefix;
+    }
 
     // The rows on screen were the earlier answer's; the list holds this query's: none.
     QTest::mouseClick(w.CheckBox_yp_zd, Qt::LeftButton);
@@ -196,9 +211,10 @@ TEST_F(RemainingTicketsTabTest, an_answer_without_rows_empties_the_grid)
     query(w);
     ASSERT_FALSE(column(w, 0).isEmpty());
 
-    // A page in GBK cannot be read as UTF-8: no rows, and not a failure.
-    const QString page = QString::fromStdString(fixture::remainingTicketsPage());
-    answerFrom("/gbk", fixture::page(toGbk(page).toStdString(), fixture::htmlGbk));
+    // The site's answer, with its header row and no train: not a failure.
+    answerFrom("/none",
+        fixture::page("<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0>"
+                      "<tr><td>车次</td></tr></table></div>"));
     query(w);
     EXPECT_EQ(column(w, 0), QStringList());
     EXPECT_EQ(w.StringGrid_yp_info->rowCount(), 50);

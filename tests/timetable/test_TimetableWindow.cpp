@@ -252,13 +252,26 @@ TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_th
     EXPECT_EQ(filledRows(w.StringGrid_skb_CC), 7);
     setCurrentSites(fixture::fixtureSites(server.base()));
 
-    // A 404 page, bytes that are no GBK, a page without trains: answers without an error.
+    // An error page and a page cut short are failures too, whatever rows they hold.
+    const std::string stops
+        = QByteArray(QStringEncoder("GBK").encode(fixture::trainPage(fixture::sampleStopsT109())))
+              .toStdString();
+    server.add(fixture::trainTarget(u"E404"_s), fixture::page(stops, fixture::htmlGbk, 404));
+    server.add(fixture::trainTarget(u"CUT"_s),
+        fixture::cutShort(stops, stops.size() / 2, false, fixture::htmlGbk));
+    for (const QString &train : { u"E404"_s, u"CUT"_s }) {
+        w.actionMsg->clear();
+        askTrain(w, train);
+        ASSERT_TRUE(waitIdleCC(w)) << train.toStdString();
+        EXPECT_EQ(w.actionMsg->text(), failText) << train.toStdString();
+        EXPECT_EQ(filledRows(w.StringGrid_skb_CC), 7) << train.toStdString();
+    }
+
+    // Bytes that are no GBK, a page without trains: answers without an error.
     QByteArray broken
         = QStringEncoder("GBK").encode(fixture::trainPage(fixture::sampleStopsT109().mid(1, 1)));
     broken.replace(
         QByteArray(QStringEncoder("GBK").encode(u"天津"_s)), QByteArray("\x81\x20\xff", 3));
-    server.add(fixture::trainTarget(u"E404"_s),
-        fixture::page("<html><body>404 Not Found</body></html>", fixture::htmlGbk, 404));
     server.add(fixture::trainTarget(u"BAD"_s),
         fixture::page("\xff\xfe\x80" + broken.toStdString(), fixture::htmlGbk));
     const struct
@@ -266,7 +279,7 @@ TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_th
         QString train;
         int rows;
         QString firstMileage;
-    } cases[] = { { u"E404"_s, 0, {} }, { u"BAD"_s, 1, u"137"_s }, { u"K9999"_s, 0, {} } };
+    } cases[] = { { u"BAD"_s, 1, u"137"_s }, { u"K9999"_s, 0, {} } };
     for (const auto &c : cases) {
         askTrain(w, c.train);
         ASSERT_TRUE(waitIdleCC(w)) << c.train.toStdString();

@@ -1,0 +1,138 @@
+// The two timetable workers against a local site: a page had whole is read, while an
+// error page or a page cut short is a failed query that keeps no row, whatever it holds.
+
+#include "foundation/UnitFunction.h"
+#include "platform/Messages.h"
+#include "platform/Worker.h"
+#include "tests/support/FixtureServer.h"
+#include "tests/support/FixtureTimetable.h"
+#include "tests/support/Printers.h"
+#include "timetable/UtilThreadPJ_CC.h"
+#include "timetable/UtilThreadPJ_ZZ.h"
+
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// One of the two queries: its page, the marker that begins each of its rows, how to run
+// its worker and its two messages.
+struct Query
+{
+    const char *name;
+    std::function<QString()> page;
+    std::string rowMarker;
+    // Starts the worker on `url`; the returned function tells how many records it kept.
+    std::function<std::function<std::size_t()>(const QString &url, platform::WindowHandle)> start;
+    quint32 finish;
+    quint32 fail;
+};
+
+void PrintTo(const Query *query, std::ostream *os)
+{
+    *os << query->name;
+}
+
+const Query stationPair { "station_pair",
+    [] { return fixture::stationPairPage(fixture::sampleTrains()); }, "<tr id=\"tr",
+    [](const QString &url, platform::WindowHandle window) {
+        auto list = std::make_shared<ListSKB_ZZ>();
+        SKB_ZZThread(url, window, list, {});
+        return std::function<std::size_t()>([list] { return list->size(); });
+    },
+    WM_FINISH_SKB_ZZ, WM_FAIL_SKB_ZZ };
+
+const Query trainStops { "train_stops",
+    [] { return fixture::trainPage(fixture::sampleStopsT109()); },
+    "<tr bgcolor=\"#ffffff\" onMouseOver",
+    [](const QString &url, platform::WindowHandle window) {
+        auto list = std::make_shared<ListSKB_CC>();
+        SKB_CCThread(url, window, list, {});
+        return std::function<std::size_t()>([list] { return list->size(); });
+    },
+    WM_FINISH_SKB_CC, WM_FAIL_SKB_CC };
+
+struct PageCase
+{
+    const char *name;
+    // The answer for a page's GBK bytes and the offset of its second row.
+    std::function<fixture::Route(const std::string &page, std::size_t secondRow)> route;
+    bool whole;
+};
+
+const PageCase pageCases[] = {
+    { "whole",
+        [](const std::string &page, std::size_t) { return fixture::page(page, fixture::htmlGbk); },
+        true },
+    { "not_found",
+        [](const std::string &page, std::size_t) {
+            return fixture::page(page, fixture::htmlGbk, 404);
+        },
+        false },
+    { "server_error",
+        [](const std::string &page, std::size_t) {
+            return fixture::page(page, fixture::htmlGbk, 500);
+        },
+        false },
+    { "cut_short_after_the_first_row",
+        [](const std::string &page, std::size_t secondRow) {
+            return fixture::cutShort(page, secondRow, false, fixture::htmlGbk);
+        },
+        false },
+    { "chunks_cut_short_after_the_first_row",
+        [](const std::string &page, std::size_t secondRow) {
+            return fixture::cutShort(page, secondRow, true, fixture::htmlGbk);
+        },
+        false },
+};
+
+void PrintTo(const PageCase *c, std::ostream *os)
+{
+    *os << c->name;
+}
+
+class TimetableWorker : public ::testing::TestWithParam<std::tuple<const Query *, const PageCase *>>
+{
+protected:
+    fixture::FixtureServer server;
+    QList<quint32> messages;
+    platform::MessagePort port { nullptr,
+        [this](const platform::WindowMessage &m) { messages.append(m.msg); } };
+
+    void TearDown() override { EXPECT_TRUE(platform::waitForWorkers(10s)); }
+};
+
+TEST_P(TimetableWorker, reads_a_page_only_when_it_is_had_whole)
+{
+    const auto [query, c] = GetParam();
+    const std::string page = toGbk(query->page()).toStdString();
+    const std::size_t secondRow = page.find(query->rowMarker, page.find(query->rowMarker) + 1);
+    ASSERT_NE(secondRow, std::string::npos);
+    server.add("/page", c->route(page, secondRow));
+
+    const auto kept = query->start(server.base() + u"/page"_s, port.handle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
+    EXPECT_EQ(messages.value(0), c->whole ? query->finish : query->fail);
+    if (c->whole)
+        EXPECT_GT(kept(), 1u);
+    else
+        EXPECT_EQ(kept(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TimetableWorker,
+    ::testing::Combine(::testing::Values(&stationPair, &trainStops), ::testing::ValuesIn([] {
+        std::vector<const PageCase *> cases;
+        for (const PageCase &c : pageCases)
+            cases.push_back(&c);
+        return cases;
+    }())),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param)->name) + "_" + std::get<1>(info.param)->name;
+    });
+
+} // namespace
