@@ -226,7 +226,7 @@ TEST_F(TimetableWindowTest, train_query_started_by_enter_fills_the_stops)
             u"0"_s, QString(), QString(), QString(), QString() }));
     EXPECT_EQ(rowTexts(grid, 1),
         (QStringList { u"D31"_s, u"2"_s, u"天津西"_s, u"11:44"_s, u"11:46"_s, u"39分"_s, u"1"_s,
-            u"130"_s, u"30"_s, u"36"_s, QString(), QString() }));
+            u"130"_s, u"30"_s, u"36"_s, u"36"_s, u"36"_s }));
     EXPECT_EQ(w.actionMsg->text(), QString());
 }
 
