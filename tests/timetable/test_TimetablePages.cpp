@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodeTypedText,
     ::testing::Values(TypedCase { u"北京"_s, u"北京"_s }, TypedCase { u"T109"_s, u"T109"_s },
         TypedCase { u"a&b=c"_s, u"a%26b%3Dc"_s }, TypedCase { u"x#y?z+w"_s, u"x%23y%3Fz%2Bw"_s },
         TypedCase { u" 北京 "_s, u"%20北京%20"_s }, TypedCase { u"t/1:9"_s, u"t/1:9"_s },
+        TypedCase { u"100%"_s, u"100%25"_s }, TypedCase { u"a%26b"_s, u"a%2526b"_s },
         TypedCase { QString(), QString() }));
 
 TEST(GetSKBUrl, station_pair_address_carries_both_names_untrimmed)
@@ -75,6 +76,8 @@ TEST(GetSKBUrl, train_address_keeps_the_letter_case)
 {
     EXPECT_EQ(getSKBUrl_CC(u"t 109"_s, siteAt(u"http://h"_s)),
         u"http://h/chaxun/resultc.asp?txtCheCi=t%20109"_s);
+    EXPECT_EQ(getSKBUrl_CC(u"T%31"_s, siteAt(u"http://h"_s)),
+        u"http://h/chaxun/resultc.asp?txtCheCi=T%2531"_s);
 }
 
 // ---- trains between two stations ------------------------------------------------------
