@@ -24,7 +24,8 @@ const QString extraRow
       u"<td align=\"center\">39分</td>\n<td align=\"center\">1</td>\n"
       u"<td align=\"center\">130</td>\n<td align=\"center\">&nbsp;</td>\n"
       u"<td align=\"center\">&nbsp;</td>\n<td align=\"center\">&nbsp;</td>\n"
-      u"<td align=\"center\">&nbsp;</td>\n<td align=\"center\">30</td>\n"
+      u"<td align=\"center\">&nbsp;</td>\n<td align=\"center\">&nbsp;</td>\n"
+      u"<td align=\"center\">30</td>\n"
       u"<td align=\"center\">36</td>\n</tr>\n"_s;
 
 } // namespace

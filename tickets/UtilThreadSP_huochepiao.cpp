@@ -12,10 +12,11 @@ namespace {
 
 constexpr QStringView offerMark = u"[转让]";
 
-// A typed station keeps its characters (as GBK bytes) but cannot add query keys.
+// A typed station keeps its characters (as GBK bytes) but cannot add query keys, and a typed
+// "%" is not read as an escape.
 QByteArray queryValue(const QString &station)
 {
-    return percentEncode(toGbk(station), [](char c) { return c != 0 && std::strchr("&=#?+", c); });
+    return percentEncode(toGbk(station), [](char c) { return c != 0 && std::strchr("&=#?+%", c); });
 }
 
 std::optional<QDate> readStartDate(QStringView item)

@@ -19,7 +19,7 @@
 inline constexpr QStringView railwayItemMarker = u"<li class=\"c1\">";
 
 // The address of the search for these inputs (GBK bytes, as getUrlContent takes them):
-// the two stations as typed, in GBK, with "&", "=", "#", "?" and "+" percent-encoded;
+// the two stations as typed, in GBK, with "&", "=", "#", "?", "+" and "%" percent-encoded;
 // without both stations, the search portal's home page. Train and date play no part.
 QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
     const QString &train, const QString &startDate, const Sites &sites = currentSites());

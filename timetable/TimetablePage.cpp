@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QString encodeTypedText(QStringView text)
 {
-    return percentEncodeChars(text, "&=#?+ "_L1);
+    return percentEncodeChars(text, "&=#?+% "_L1);
 }
 
 void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,

@@ -13,9 +13,10 @@
 
 class QTableWidget;
 
-// A typed value as it goes into a query address: the characters that would end or split the
-// value ("&", "=", "#", "?", "+") and the blank are percent-encoded; everything else stays,
-// so that Chinese characters go as GBK bytes once the address is converted.
+// A typed value as it goes into a query address: the characters that would end, split or
+// re-read the value ("&", "=", "#", "?", "+", "%") and the blank are percent-encoded;
+// everything else stays, so that Chinese characters go as GBK bytes once the address is
+// converted.
 QString encodeTypedText(QStringView text);
 
 // Calls `readRow` with the text of each row of `page`, in page order. A row's text begins one

@@ -286,12 +286,30 @@ void TFormSKB::autoBoxKeyDown(int key)
         autoCompleteKeyDown(key, UnitPJ::autoEdit, autoBox);
 }
 
+// Escape in a station box or in the open completion list closes the list alone: the text in
+// the box stays, and the window does not take the key as its own Escape.
+bool TFormSKB::closeCompletionOnEscape(QObject *watched, const QKeyEvent &key)
+{
+    const bool completing
+        = watched == StartStationSKB_ZZ || watched == ArriveStationSKB_ZZ || watched == autoBox;
+    if (key.key() != Qt::Key_Escape || !completing || !autoBox->isVisible())
+        return false;
+    autoBox->hide();
+    if (watched == autoBox && UnitPJ::autoEdit)
+        UnitPJ::autoEdit->setFocus();
+    return true;
+}
+
 bool TFormSKB::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress
+        && closeCompletionOnEscape(watched, *static_cast<QKeyEvent *>(event)))
+        return true;
     if (type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->isAutoRepeat())
+        // The release of an Escape that closed the list must not build it again.
+        if (key->isAutoRepeat() || key->key() == Qt::Key_Escape)
             return QDialog::eventFilter(watched, event);
         if (watched == StartStationSKB_ZZ)
             guarded([&] { StartStationSKB_ZZKeyUp(key->key()); });

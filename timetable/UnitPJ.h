@@ -18,6 +18,7 @@
 
 class QAbstractAnimation;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -105,6 +106,7 @@ private:
     void autoBoxChange();
     void autoBoxClick();
     void autoBoxKeyDown(int key);
+    bool closeCompletionOnEscape(QObject *watched, const QKeyEvent &key);
 
     // Runs a handler; an error it raises goes to the program's error box.
     bool guarded(const std::function<void()> &handler);

@@ -23,23 +23,34 @@ QString cellAfter(QStringView text, int skipped)
     return getBetween(skipPast(text, tagEnd, skipped, int(tagEnd.size())), tagEnd, cellEnd);
 }
 
+// The running-time cell's text. The cell is found by the cell ends before it (train, stop
+// number, station, arrival, departure), not by counting tag ends: a station shown without
+// a link has one tag end less.
+QStringView runTimeText(QStringView row)
+{
+    const QStringView cell = skipPast(row, cellEnd, 5, int(cellEnd.size()) - 1);
+    return skipPast(cell, tagEnd, 1, int(tagEnd.size()) - 1);
+}
+
 // Where the distance and the fares are counted from: the minutes sign of the running time.
 // It is sought inside the running-time cell, so that a station name holding the sign does
 // not move it; the first stop, whose running time is "----", counts from the cell's text.
 QStringView fareAnchor(QStringView row)
 {
-    const QStringView runTimeText = skipPast(row, tagEnd, 8, 1);
-    return cutFrom(runTimeText, minutes);
+    return cutFrom(runTimeText(row), minutes);
 }
 
-// Fare cells counted from the anchor: the distance is the first after the day count; the
-// four usual fares follow, then second and first class.
+// Cells counted from the anchor, whose first tag end opens the day count: the distance, then
+// the four usual fares. Trains with the second layout carry three more fare cells after
+// those (deluxe soft sleeper, second class, first class); their second-class fare is shown
+// under the hard-seat column and their first-class fare under the other three.
 enum FareCell {
     Mileage = 1,
     HardSeat,
     SoftSeat,
     HardSleeper,
     SoftSleeper,
+    DeluxeSleeper,
     SecondClass,
     FirstClass
 };
@@ -47,6 +58,13 @@ enum FareCell {
 QString fareCell(QStringView row, FareCell cell)
 {
     return cellAfter(fareAnchor(row), cell);
+}
+
+// A fare shown under one of the four fare columns: `usual` for most trains, first class
+// for trains with the second layout (decided by the row's own train number).
+QString fareUnder(QStringView row, FareCell usual)
+{
+    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? FirstClass : usual);
 }
 
 } // namespace
@@ -108,17 +126,17 @@ QString getSurplusYZ_CC(QStringView row)
 
 QString getSurplusRZ_CC(QStringView row)
 {
-    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? FirstClass : SoftSeat);
+    return fareUnder(row, SoftSeat);
 }
 
 QString getSurplusYW_CC(QStringView row)
 {
-    return fareCell(row, HardSleeper);
+    return fareUnder(row, HardSleeper);
 }
 
 QString getSurplusRW_CC(QStringView row)
 {
-    return fareCell(row, SoftSleeper);
+    return fareUnder(row, SoftSleeper);
 }
 
 void parseRow_CC(QStringView row, ListSKB_CC &list)

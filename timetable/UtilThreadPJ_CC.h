@@ -19,8 +19,8 @@ class QTableWidget;
 QString getSKBUrl_CC(const QString &train, const Sites &sites = currentSites());
 
 // Whether a train of this number has the second fare layout: the multiple-unit and
-// high-speed trains (D, C and G) carry second- and first-class fares in two cells after
-// the four usual ones.
+// high-speed trains (D, C and G) carry deluxe soft sleeper, second- and first-class fares in
+// three cells after the four usual ones.
 bool hasClassFares_CC(QStringView train);
 
 // The fields of one stop, each read from the text of its own row only.

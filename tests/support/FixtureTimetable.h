@@ -29,8 +29,9 @@ struct TimetableTrain
     bool linked = true;
 };
 
-// One stop of the train-number page. Trains whose number begins with D, C or G carry two
-// more fare cells: second and first class.
+// One stop of the train-number page. Trains whose number begins with D, C or G carry three
+// more fare cells: deluxe soft sleeper, second and first class. Without `linked` the station
+// cell holds plain text and no link.
 struct TimetableStop
 {
     QString train;
@@ -45,8 +46,10 @@ struct TimetableStop
     QString softSeat;
     QString hardSleeper;
     QString softSleeper;
+    QString deluxeSleeper;
     QString secondClass;
     QString firstClass;
+    bool linked = true;
 };
 
 // Whole pages (text, before GBK encoding). `notice` adds a row that names no train.

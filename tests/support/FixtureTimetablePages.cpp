@@ -55,15 +55,17 @@ bool hasClassFares(const QString &train)
 
 QString stopRow(const TimetableStop &s)
 {
+    const QString station = s.linked
+        ? u"<a href=\"result.asp?txtChuFa="_s + s.station + u"\">"_s + s.station + u"</a>"_s
+        : s.station;
     QString row = u"<tr bgcolor=\"#ffffff\" onMouseOver=\"this.bgColor='#e6f0ff'\" "
                   u"onMouseOut=\"this.bgColor='#ffffff'\">\n"_s
-        + centred(s.train) + centred(s.number)
-        + u"<td align=\"center\"><a href=\"result.asp?txtChuFa="_s + s.station + u"\">"_s
-        + s.station + u"</a></td>\n"_s + centred(s.arrives) + centred(s.departs)
-        + centred(s.runTime) + centred(s.day) + centred(s.mileage) + centred(s.hardSeat)
-        + centred(s.softSeat) + centred(s.hardSleeper) + centred(s.softSleeper);
+        + centred(s.train) + centred(s.number) + centred(station) + centred(s.arrives)
+        + centred(s.departs) + centred(s.runTime) + centred(s.day) + centred(s.mileage)
+        + centred(s.hardSeat) + centred(s.softSeat) + centred(s.hardSleeper)
+        + centred(s.softSleeper);
     if (hasClassFares(s.train))
-        row += centred(s.secondClass) + centred(s.firstClass);
+        row += centred(s.deluxeSleeper) + centred(s.secondClass) + centred(s.firstClass);
     return row + u"</tr>\n"_s;
 }
 
@@ -72,10 +74,10 @@ TimetableStop stop(const QString &train, int number, const QString &station, con
     const QStringList &fares)
 {
     TimetableStop s { train, QString::number(number), station, arrives, departs, runTime, day,
-        mileage, nbsp, nbsp, nbsp, nbsp, nbsp, nbsp };
+        mileage, nbsp, nbsp, nbsp, nbsp, nbsp, nbsp, nbsp };
     QString *const cells[] = { &s.hardSeat, &s.softSeat, &s.hardSleeper, &s.softSleeper,
-        &s.secondClass, &s.firstClass };
-    for (qsizetype i = 0; i < fares.size() && i < 6; ++i)
+        &s.deluxeSleeper, &s.secondClass, &s.firstClass };
+    for (qsizetype i = 0; i < fares.size() && i < qsizetype(std::size(cells)); ++i)
         *cells[i] = fares[i];
     return s;
 }
@@ -108,7 +110,7 @@ QString trainPage(const QList<TimetableStop> &stops)
           u"<th>开车时间</th><th>运行时间</th><th>天数</th><th>里程</th><th>硬座</th>"
           u"<th>软座</th><th>硬卧上/中/下</th><th>软卧上/下</th>"_s;
     if (hasClassFares(train))
-        page += u"<th>二等座</th><th>一等座</th>"_s;
+        page += u"<th>高级软卧</th><th>二等座</th><th>一等座</th>"_s;
     page += u"</tr>\n"_s;
     for (const TimetableStop &s : stops)
         page += stopRow(s);
@@ -172,13 +174,13 @@ QList<TimetableStop> sampleStopsD31()
     return {
         stop(t, 1, u"北京南"_s, none, u"11:05"_s, none, u"1"_s, u"0"_s, {}),
         stop(t, 2, u"天津西"_s, u"11:44"_s, u"11:46"_s, u"39分"_s, u"1"_s, u"130"_s,
-            { nbsp, nbsp, nbsp, nbsp, u"30"_s, u"36"_s }),
+            { nbsp, nbsp, nbsp, nbsp, nbsp, u"30"_s, u"36"_s }),
         stop(t, 3, u"济南"_s, u"13:40"_s, u"13:43"_s, u"2小时35分"_s, u"1"_s, u"495"_s,
-            { nbsp, nbsp, nbsp, nbsp, u"110"_s, u"132"_s }),
+            { nbsp, nbsp, nbsp, nbsp, nbsp, u"110"_s, u"132"_s }),
         stop(t, 4, u"南京"_s, u"17:26"_s, u"17:29"_s, u"6小时21分"_s, u"1"_s, u"1160"_s,
-            { nbsp, nbsp, nbsp, nbsp, u"237"_s, u"285"_s }),
+            { nbsp, nbsp, nbsp, nbsp, nbsp, u"237"_s, u"285"_s }),
         stop(t, 5, u"上海"_s, u"20:55"_s, none, u"9小时50分"_s, u"1"_s, u"1463"_s,
-            { nbsp, nbsp, nbsp, nbsp, u"309"_s, u"371"_s }),
+            { nbsp, nbsp, nbsp, nbsp, nbsp, u"309"_s, u"371"_s }),
     };
 }
 

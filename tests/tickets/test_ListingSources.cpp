@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RailwayUrl,
         RailwayUrlCase { "typed_text_cannot_add_query_keys", u"北京&x=1"_s, u"上海#?+"_s, {}, {},
             "http://fx/hcp/search.asp?chufa=" + toGbk(u"北京") + "%26x%3D1&daoda=" + toGbk(u"上海")
                 + "%23%3F%2B" },
+        RailwayUrlCase { "typed_percent_stays_a_percent", u"北京%26x"_s, u"100%"_s, {}, {},
+            "http://fx/hcp/search.asp?chufa=" + toGbk(u"北京") + "%2526x&daoda=100%25" },
         RailwayUrlCase {
             "train_alone_gives_the_portal", {}, {}, u"K21"_s, {}, "http://fx/portal/" },
         RailwayUrlCase {

@@ -4,6 +4,7 @@
 #include "timetable/UtilThreadPJ_CC.h"
 #include "timetable/UtilThreadPJ_ZZ.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodeTypedText,
     ::testing::Values(TypedCase { u"北京"_s, u"北京"_s }, TypedCase { u"T109"_s, u"T109"_s },
         TypedCase { u"a&b=c"_s, u"a%26b%3Dc"_s }, TypedCase { u"x#y?z+w"_s, u"x%23y%3Fz%2Bw"_s },
         TypedCase { u" 北京 "_s, u"%20北京%20"_s }, TypedCase { u"t/1:9"_s, u"t/1:9"_s },
+        TypedCase { u"100%"_s, u"100%25"_s }, TypedCase { u"a%26b"_s, u"a%2526b"_s },
         TypedCase { QString(), QString() }));
 
 TEST(GetSKBUrl, station_pair_address_carries_both_names_untrimmed)
@@ -74,6 +76,8 @@ TEST(GetSKBUrl, train_address_keeps_the_letter_case)
 {
     EXPECT_EQ(getSKBUrl_CC(u"t 109"_s, siteAt(u"http://h"_s)),
         u"http://h/chaxun/resultc.asp?txtCheCi=t%20109"_s);
+    EXPECT_EQ(getSKBUrl_CC(u"T%31"_s, siteAt(u"http://h"_s)),
+        u"http://h/chaxun/resultc.asp?txtCheCi=T%2531"_s);
 }
 
 // ---- trains between two stations ------------------------------------------------------
@@ -161,6 +165,21 @@ TEST(ReadPage_ZZ, a_station_or_travel_time_without_the_minutes_sign_keeps_the_fa
     EXPECT_EQ(records[1].spendTime, u"15小时"_s);
 }
 
+TEST(ReadPage_ZZ, stations_shown_without_links_keep_the_fares_in_place)
+{
+    QString page = fixture::stationPairPage({ train(u"K1"_s) });
+    page.replace(QRegularExpression(u"<a href=\"result\\.asp[^\"]*\">([^<]*)</a>"_s), u"\\1"_s);
+    ASSERT_FALSE(page.contains(u"txtChuFa"_s));
+    const auto records = readZZ(page);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].spendTime, u"14小时28分"_s);
+    EXPECT_EQ(records[0].mileage, u"1463"_s);
+    EXPECT_EQ(records[0].surplusYZ, u"179"_s);
+    EXPECT_EQ(records[0].surplusRZ, QString());
+    EXPECT_EQ(records[0].surplusYW, u"304/315/325"_s);
+    EXPECT_EQ(records[0].surplusRW, u"476/497"_s);
+}
+
 TEST(ReadPage_ZZ, a_one_character_title_gives_a_one_character_type)
 {
     fixture::TimetableTrain t = train(u"K1"_s);
@@ -229,7 +248,7 @@ TEST(ReadPage_CC, reads_every_stop_with_the_first_stop_from_its_own_row)
     EXPECT_EQ(records[6].surplusRW, u"476/497"_s);
 }
 
-TEST(ReadPage_CC, a_multiple_unit_train_reads_second_and_first_class_fares)
+TEST(ReadPage_CC, a_multiple_unit_train_reads_second_class_then_first_class_under_the_rest)
 {
     const auto records = readCC(fixture::trainPage(fixture::sampleStopsD31()));
     ASSERT_EQ(records.size(), 5u);
@@ -240,10 +259,93 @@ TEST(ReadPage_CC, a_multiple_unit_train_reads_second_and_first_class_fares)
     EXPECT_EQ(records[1].mileage, u"130"_s);
     EXPECT_EQ(records[1].surplusYZ, u"30"_s);
     EXPECT_EQ(records[1].surplusRZ, u"36"_s);
-    EXPECT_EQ(records[1].surplusYW, QString());
-    EXPECT_EQ(records[1].surplusRW, QString());
+    EXPECT_EQ(records[1].surplusYW, u"36"_s);
+    EXPECT_EQ(records[1].surplusRW, u"36"_s);
     EXPECT_EQ(records[4].surplusYZ, u"309"_s);
     EXPECT_EQ(records[4].surplusRZ, u"371"_s);
+}
+
+// The distance and the four fares of one stop, read from a page holding that stop alone.
+struct StopFaresCase
+{
+    std::string name;
+    fixture::TimetableStop stop;
+    QString mileage;
+    QStringList fares; // under 硬座价, 软座价, 硬卧上/中/下, 软卧上/下
+};
+
+void PrintTo(const StopFaresCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StopFares : public ::testing::TestWithParam<StopFaresCase>
+{
+};
+
+TEST_P(StopFares, sit_under_their_own_columns)
+{
+    const auto records = readCC(fixture::trainPage({ GetParam().stop }));
+    ASSERT_EQ(records.size(), 1u);
+    const TInfo_SKB_CC &r = records[0];
+    EXPECT_EQ(r.train, GetParam().stop.train);
+    EXPECT_EQ(r.mileage, GetParam().mileage);
+    EXPECT_EQ(
+        (QStringList { r.surplusYZ, r.surplusRZ, r.surplusYW, r.surplusRW }), GetParam().fares);
+}
+
+fixture::TimetableStop unlinked(fixture::TimetableStop stop, const QString &station = {})
+{
+    stop.linked = false;
+    if (!station.isEmpty())
+        stop.station = station;
+    return stop;
+}
+
+fixture::TimetableStop renamed(fixture::TimetableStop stop, const QString &train)
+{
+    stop.train = train;
+    return stop;
+}
+
+std::vector<StopFaresCase> stopFaresCases()
+{
+    const QList<fixture::TimetableStop> t109 = fixture::sampleStopsT109();
+    const QList<fixture::TimetableStop> d31 = fixture::sampleStopsD31();
+    const QStringList usual { u"23"_s, QString(), u"75/82/88"_s, u"118/124"_s };
+    const QStringList none { QString(), QString(), QString(), QString() };
+    // Second class under the hard-seat column, first class under the other three.
+    const QStringList classes { u"30"_s, u"36"_s, u"36"_s, u"36"_s };
+    return {
+        { "linked_station", t109[1], u"137"_s, usual },
+        { "station_without_link", unlinked(t109[1]), u"137"_s, usual },
+        { "first_stop_without_link", unlinked(t109[0]), u"0"_s, none },
+        { "station_without_link_named_with_the_minutes_sign", unlinked(t109[1], u"分宜"_s),
+            u"137"_s, usual },
+        { "train_number_with_D_elsewhere", renamed(t109[1], u"K1D"_s), u"137"_s, usual },
+        { "D_train", d31[1], u"130"_s, classes },
+        { "D_train_station_without_link", unlinked(d31[1]), u"130"_s, classes },
+        { "D_train_first_stop", d31[0], u"0"_s, none },
+        { "C_train", renamed(d31[1], u"C2001"_s), u"130"_s, classes },
+        { "G_train_station_without_link", unlinked(renamed(d31[1], u"G1"_s)), u"130"_s, classes },
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopFares, ::testing::ValuesIn(stopFaresCases()),
+    [](const ::testing::TestParamInfo<StopFaresCase> &info) { return info.param.name; });
+
+TEST(ReadPage_CC, each_row_takes_its_fare_layout_from_its_own_train_number)
+{
+    const QList<fixture::TimetableStop> d31 = fixture::sampleStopsD31();
+    const QList<fixture::TimetableStop> t109 = fixture::sampleStopsT109();
+    const auto records = readCC(fixture::trainPage({ d31[1], t109[1], d31[2] }));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].surplusYZ, u"30"_s);
+    EXPECT_EQ(records[0].surplusYW, u"36"_s);
+    EXPECT_EQ(records[1].surplusYZ, u"23"_s);
+    EXPECT_EQ(records[1].surplusYW, u"75/82/88"_s);
+    EXPECT_EQ(records[2].surplusYZ, u"110"_s);
+    EXPECT_EQ(records[2].surplusRW, u"132"_s);
 }
 
 TEST(ReadPage_CC, an_empty_or_blank_train_cell_adds_no_record)

@@ -12,6 +12,7 @@
 #include <QAbstractAnimation>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -226,7 +227,7 @@ TEST_F(TimetableWindowTest, train_query_started_by_enter_fills_the_stops)
             u"0"_s, QString(), QString(), QString(), QString() }));
     EXPECT_EQ(rowTexts(grid, 1),
         (QStringList { u"D31"_s, u"2"_s, u"天津西"_s, u"11:44"_s, u"11:46"_s, u"39分"_s, u"1"_s,
-            u"130"_s, u"30"_s, u"36"_s, QString(), QString() }));
+            u"130"_s, u"30"_s, u"36"_s, u"36"_s, u"36"_s }));
     EXPECT_EQ(w.actionMsg->text(), QString());
 }
 
@@ -384,6 +385,47 @@ TEST_F(TimetableWindowTest, completion_fills_the_station_boxes_and_enter_moves_o
     QTest::keyClick(w.ArriveStationSKB_ZZ, Qt::Key_Return);
     ASSERT_TRUE(waitIdleZZ(w));
     EXPECT_EQ(filledRows(w.StringGrid_skb_ZZ), 7);
+    stationList.reset();
+}
+
+TEST_F(TimetableWindowTest, escape_closes_only_the_completion_list_then_the_window)
+{
+    QTemporaryDir data;
+    registerProgramResources();
+    stationList = std::make_shared<QStringList>();
+    initAutoCompleteData(data.path() + u'/', *stationList);
+    TFormSKB &w = open();
+
+    // Escape from the box and from inside the list (entered with Down): the list closes,
+    // the box keeps its text and the focus comes back to it.
+    const struct
+    {
+        const char *name;
+        QLineEdit *box;
+        bool intoList;
+    } cases[] = { { "box", w.StartStationSKB_ZZ, false }, { "list", w.ArriveStationSKB_ZZ, true } };
+    for (const auto &c : cases) {
+        c.box->setFocus();
+        QTest::keyClicks(c.box, u"sh"_s);
+        ASSERT_TRUE(w.autoBox->isVisible()) << c.name;
+        QWidget *keyTarget = c.box;
+        if (c.intoList) {
+            QTest::keyClick(c.box, Qt::Key_Down);
+            ASSERT_TRUE(w.autoBox->hasFocus()) << c.name;
+            keyTarget = w.autoBox;
+        }
+        const QString text = c.box->text();
+        QTest::keyClick(keyTarget, Qt::Key_Escape);
+        EXPECT_FALSE(w.autoBox->isVisible()) << c.name;
+        EXPECT_EQ(c.box->text(), text) << c.name;
+        EXPECT_TRUE(c.box->hasFocus()) << c.name;
+        EXPECT_TRUE(w.isVisible()) << c.name;
+    }
+    EXPECT_EQ(w.StartStationSKB_ZZ->text(), u"sh"_s);
+
+    // With the list closed, Escape is the window's own again.
+    QTest::keyClick(w.ArriveStationSKB_ZZ, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
     stationList.reset();
 }
 
