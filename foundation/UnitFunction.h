@@ -129,6 +129,8 @@ int countSubStr(QStringView s, QStringView sub);
 // Texts are written with dateFormat and momentFormat (Define.h).
 
 std::optional<QDate> tryReadDate(QStringView s);
+// Whether `s` reads as a moment text (a date text alone is one too).
+bool isMomentText(QStringView s);
 // Raise platform::ConvertError for an unreadable text. A date alone reads as midnight.
 QDate readDate(QStringView s);
 QDateTime readMoment(QStringView s);
@@ -160,10 +162,14 @@ bool isWithinDays(const QString &fromDate, const QString &daysText, const QStrin
 bool matchTrainType(QStringView train, QStringView filter);
 // Whether a seat text belongs to one of the seat-class codes in `filter`.
 bool matchSeatType(QStringView filter, QStringView seatText);
-// Newest first: -1 when item1's release time text is the greater, 1 when the smaller.
+// Newest first: -1 when item1's release time text is the greater, 1 when the smaller. A text
+// that is no moment text counts as older than every moment.
 int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2);
-// The same order on two release time texts, compared code unit by code unit.
+// The same order on two release time texts: moment texts first, compared code unit by code
+// unit, then the others, compared the same way.
 int compareReleaseTimes(QStringView time1, QStringView time2);
+// The same with isMomentText of each text already known, for sorts that read each text once.
+int compareReleaseTimes(QStringView time1, bool isMoment1, QStringView time2, bool isMoment2);
 
 // Filter boxes: connect these to the box's clicked signal, so that `box` already shows
 // its new state. Empties `grid`; then a box that is now checked appends `code` to the

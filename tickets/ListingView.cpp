@@ -85,14 +85,15 @@ std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
     struct Key
     {
         QStringView releaseTime;
+        bool isMoment;
         const TInfo_SP *listing;
     };
     std::vector<Key> keys;
     keys.reserve(listings.size());
     for (const TInfo_SP &listing : listings)
-        keys.push_back({ listing.releaseTime, &listing });
+        keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        return compareReleaseTimes(a.releaseTime, b.releaseTime) < 0;
+        return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
     });
     std::vector<const TInfo_SP *> order;
     order.reserve(keys.size());
