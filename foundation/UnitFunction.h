@@ -19,6 +19,7 @@
 #include <optional>
 
 class QCheckBox;
+class QTableView;
 class QTableWidget;
 
 namespace platform {
@@ -176,6 +177,8 @@ int compareReleaseTimes(QStringView time1, bool isMoment1, QStringView time2, bo
 // filter, one that is now unchecked removes every copy of `code` from it.
 void updateTrainTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid);
 void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid);
+// The same for a grid that a refresh empties by itself: only the filter changes.
+void updateSeatTypeFilter(const QString &code, const QCheckBox *box);
 
 // ---- small routines -------------------------------------------------------------------
 
@@ -183,7 +186,7 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 // (never past the top).
 void clearGrid(QTableWidget *grid);
 // Moves the grid's vertical scroll position one row towards the top, never past it.
-void scrollGridUpOneRow(QTableWidget *grid);
+void scrollGridUpOneRow(QTableView *grid);
 // Lists of at least this many records count as large when they are freed.
 inline constexpr std::size_t largeListRecords = 1000;
 // Notes that `records` records were just freed; a large number makes the next
