@@ -1,16 +1,17 @@
 // One refresh of the listing grid over N collected listings: filter them under the
-// store's lock, sort them newest first and write the grid. Every refresh shows other
-// listings than the one before, so every cell is rewritten, as when a new listing at the
-// top moves all rows down. It must grow about linearly and stay well under the five-second
-// collection interval. Emptying the full grid, which comes before the refresh of a
-// seat-class box, likewise.
+// store's lock, sort them newest first and hand them to the grid's model, whose selected
+// row follows its listing. Every refresh shows other listings than the one before, as when
+// a new listing at the top moves all rows down. It must grow about linearly and stay well
+// under the five-second collection interval. Emptying the full grid, as the start button
+// and the "全部" box do, likewise.
 
 #include "foundation/ListingStore.h"
 #include "foundation/UnitFunction.h"
+#include "tickets/ListingGridModel.h"
 #include "tickets/ListingView.h"
 
 #include <QApplication>
-#include <QTableWidget>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -54,15 +55,20 @@ void BM_RefreshListingGrid(benchmark::State &state)
     ListingStore stores[2];
     fillStore(stores[0], count, 0);
     fillStore(stores[1], count, 1);
-    QTableWidget grid(0, listingGridColumns);
+    ListingGridModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     const ListingFilter filter { u"2011-08-19"_s, u"20 天之内"_s, initialSeatTypeFilter };
     std::vector<TInfo_SP> kept; // kept between refreshes, as the window keeps it
     int refresh = 0;
     for (auto _ : state) {
         bool anyNew = false;
         stores[refresh++ % 2].takeForDisplay(ListingFilterTest(filter), anyNew, kept);
-        fillListingGrid(&grid, newestFirst(kept), now);
-        benchmark::DoNotOptimize(grid.rowCount());
+        model.showListings(kept, now);
+        if (!grid.selectionModel()->hasSelection())
+            grid.selectRow(count / 2);
+        benchmark::DoNotOptimize(model.rowCount());
     }
     state.SetComplexityN(count);
 }
@@ -72,21 +78,24 @@ BENCHMARK(BM_RefreshListingGrid)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// Emptying a grid full of listings, as a seat-class box does before its refresh.
+// Emptying a grid full of listings, with a row selected.
 void BM_ClearListingGrid(benchmark::State &state)
 {
     const int count = int(state.range(0));
     ListingStore store;
     fillStore(store, count);
-    QTableWidget grid(0, listingGridColumns);
-    const std::vector<TInfo_SP> all = store.snapshot();
-    const std::vector<const TInfo_SP *> rows = newestFirst(all);
+    ListingGridModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     for (auto _ : state) {
         state.PauseTiming();
-        fillListingGrid(&grid, rows, now);
+        std::vector<TInfo_SP> all = store.snapshot();
+        model.showListings(all, now);
+        grid.selectRow(count / 2);
         state.ResumeTiming();
-        clearGrid(&grid);
-        benchmark::DoNotOptimize(grid.rowCount());
+        model.clear();
+        benchmark::DoNotOptimize(model.rowCount());
     }
     state.SetComplexityN(count);
 }

@@ -365,21 +365,34 @@ QDate readDate(QStringView s)
 
 namespace {
 
+std::optional<std::pair<QDate, QTime>> tryReadMomentParts(QStringView s)
+{
+    const auto f = parseFields(s, true);
+    if (!f)
+        return std::nullopt;
+    const QDate date(f->year, f->month, f->day);
+    const QTime time(f->hour, f->minute, f->second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return std::pair { date, time };
+}
+
 // A moment text as its wall-clock date and time; no time zone is consulted, which keeps
 // a refresh of thousands of listings from asking the system for its zone every time.
 std::pair<QDate, QTime> readMomentParts(QStringView s)
 {
-    const auto f = parseFields(s, true);
-    if (!f)
+    const auto parts = tryReadMomentParts(s);
+    if (!parts)
         raiseNotDate(s);
-    const QDate date(f->year, f->month, f->day);
-    const QTime time(f->hour, f->minute, f->second);
-    if (!date.isValid() || !time.isValid())
-        raiseNotDate(s);
-    return { date, time };
+    return *parts;
 }
 
 } // namespace
+
+bool isMomentText(QStringView s)
+{
+    return tryReadMomentParts(s).has_value();
+}
 
 QDateTime readMoment(QStringView s)
 {
@@ -522,6 +535,15 @@ int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
 
 int compareReleaseTimes(QStringView time1, QStringView time2)
 {
+    return compareReleaseTimes(time1, isMomentText(time1), time2, isMomentText(time2));
+}
+
+int compareReleaseTimes(QStringView time1, bool isMoment1, QStringView time2, bool isMoment2)
+{
+    // A release time that names no moment ("3天前") must not rise above real ones because
+    // of its first character.
+    if (isMoment1 != isMoment2)
+        return isMoment1 ? -1 : 1;
     // Qt's case-sensitive comparison orders by UTF-16 code units, as this comparison must.
     const int order = time1.compare(time2);
     return order > 0 ? -1 : (order < 0 ? 1 : 0);

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QCheckBox;
+class QTableView;
 class QTableWidget;
 
 namespace platform {
@@ -129,6 +130,8 @@ int countSubStr(QStringView s, QStringView sub);
 // Texts are written with dateFormat and momentFormat (Define.h).
 
 std::optional<QDate> tryReadDate(QStringView s);
+// Whether `s` reads as a moment text (a date text alone is one too).
+bool isMomentText(QStringView s);
 // Raise platform::ConvertError for an unreadable text. A date alone reads as midnight.
 QDate readDate(QStringView s);
 QDateTime readMoment(QStringView s);
@@ -160,16 +163,22 @@ bool isWithinDays(const QString &fromDate, const QString &daysText, const QStrin
 bool matchTrainType(QStringView train, QStringView filter);
 // Whether a seat text belongs to one of the seat-class codes in `filter`.
 bool matchSeatType(QStringView filter, QStringView seatText);
-// Newest first: -1 when item1's release time text is the greater, 1 when the smaller.
+// Newest first: -1 when item1's release time text is the greater, 1 when the smaller. A text
+// that is no moment text counts as older than every moment.
 int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2);
-// The same order on two release time texts, compared code unit by code unit.
+// The same order on two release time texts: moment texts first, compared code unit by code
+// unit, then the others, compared the same way.
 int compareReleaseTimes(QStringView time1, QStringView time2);
+// The same with isMomentText of each text already known, for sorts that read each text once.
+int compareReleaseTimes(QStringView time1, bool isMoment1, QStringView time2, bool isMoment2);
 
 // Filter boxes: connect these to the box's clicked signal, so that `box` already shows
 // its new state. Empties `grid`; then a box that is now checked appends `code` to the
 // filter, one that is now unchecked removes every copy of `code` from it.
 void updateTrainTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid);
 void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid);
+// The same for a grid that a refresh empties by itself: only the filter changes.
+void updateSeatTypeFilter(const QString &code, const QCheckBox *box);
 
 // ---- small routines -------------------------------------------------------------------
 
@@ -177,7 +186,7 @@ void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *gri
 // (never past the top).
 void clearGrid(QTableWidget *grid);
 // Moves the grid's vertical scroll position one row towards the top, never past it.
-void scrollGridUpOneRow(QTableWidget *grid);
+void scrollGridUpOneRow(QTableView *grid);
 // Lists of at least this many records count as large when they are freed.
 inline constexpr std::size_t largeListRecords = 1000;
 // Notes that `records` records were just freed; a large number makes the next

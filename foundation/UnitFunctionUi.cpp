@@ -8,9 +8,8 @@
 
 namespace {
 
-void updateFilter(QString &filter, const QString &code, const QCheckBox *box, QTableWidget *grid)
+void updateFilter(QString &filter, const QString &code, const QCheckBox *box)
 {
-    clearGrid(grid);
     if (box->isChecked())
         filter.append(code);
     else if (!code.isEmpty())
@@ -21,12 +20,19 @@ void updateFilter(QString &filter, const QString &code, const QCheckBox *box, QT
 
 void updateTrainTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid)
 {
-    updateFilter(trainTypeFilter, code, box, grid);
+    clearGrid(grid);
+    updateFilter(trainTypeFilter, code, box);
 }
 
 void updateSeatTypeFilter(const QString &code, QCheckBox *box, QTableWidget *grid)
 {
-    updateFilter(seatTypeFilter, code, box, grid);
+    clearGrid(grid);
+    updateFilter(seatTypeFilter, code, box);
+}
+
+void updateSeatTypeFilter(const QString &code, const QCheckBox *box)
+{
+    updateFilter(seatTypeFilter, code, box);
 }
 
 void clearGrid(QTableWidget *grid)
@@ -50,7 +56,7 @@ void clearGrid(QTableWidget *grid)
     scrollGridUpOneRow(grid);
 }
 
-void scrollGridUpOneRow(QTableWidget *grid)
+void scrollGridUpOneRow(QTableView *grid)
 {
     QScrollBar *bar = grid->verticalScrollBar();
     const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem

@@ -3,8 +3,6 @@
 #include "foundation/UnitFunction.h"
 #include "platform/Error.h"
 
-#include <QSignalBlocker>
-#include <QTableWidget>
 #include <QUrl>
 #include <algorithm>
 
@@ -85,14 +83,15 @@ std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
     struct Key
     {
         QStringView releaseTime;
+        bool isMoment;
         const TInfo_SP *listing;
     };
     std::vector<Key> keys;
     keys.reserve(listings.size());
     for (const TInfo_SP &listing : listings)
-        keys.push_back({ listing.releaseTime, &listing });
+        keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        return compareReleaseTimes(a.releaseTime, b.releaseTime) < 0;
+        return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
     });
     std::vector<const TInfo_SP *> order;
     order.reserve(keys.size());
@@ -112,32 +111,42 @@ QString releasedText(const QString &releaseTime, const QDateTime &now)
     }
 }
 
-// Hands each cell text of the row that shows `listing` as row `row` to `write(column,
-// text)`. The listing's own texts go as they are, not as copies: a refresh of thousands of
-// rows then does no work for a text that the cell already holds.
-template <typename Write>
-void forEachRowText(const TInfo_SP &listing, int row, const QDateTime &now, Write &&write)
-{
-    write(0, listing.id);
-    write(1, QString::number(row + 1));
-    write(2, listing.isNew);
-    write(3, listing.train);
-    write(4, QString(listing.startStation + u" - "_s + listing.arriveStation));
-    write(5, listing.seatType);
-    write(6, listing.ticketCount);
-    write(7, listing.startDate);
-    write(8, releasedText(listing.releaseTime, now));
-    write(9, listing.infoSource);
-}
-
 } // namespace
+
+QString listingCellText(const TInfo_SP &listing, int row, int column, const QDateTime &now)
+{
+    switch (column) {
+    case idColumn:
+        return listing.id;
+    case 1:
+        return QString::number(row + 1);
+    case newMarkColumn:
+        return listing.isNew;
+    case trainColumn:
+        return listing.train;
+    case 4:
+        return listing.startStation + u" - "_s + listing.arriveStation;
+    case 5:
+        return listing.seatType;
+    case 6:
+        return listing.ticketCount;
+    case 7:
+        return listing.startDate;
+    case 8:
+        return releasedText(listing.releaseTime, now);
+    case 9:
+        return listing.infoSource;
+    default:
+        return {};
+    }
+}
 
 std::array<QString, listingGridColumns> listingRowTexts(
     const TInfo_SP &listing, int row, const QDateTime &now)
 {
     std::array<QString, listingGridColumns> texts;
-    forEachRowText(
-        listing, row, now, [&](int column, const QString &text) { texts[size_t(column)] = text; });
+    for (int column = 0; column < listingGridColumns; ++column)
+        texts[size_t(column)] = listingCellText(listing, row, column, now);
     return texts;
 }
 
@@ -145,104 +154,4 @@ std::array<QString, listingGridColumns> listingGridHeaders()
 {
     return { QString(), u"序号"_s, QString(), u"车次"_s, u"出发站 - 到达站"_s, u"席别"_s, u"票数"_s,
         u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s };
-}
-
-namespace {
-
-// A cell of the listing grid that keeps its text itself. A refresh rewrites thousands of
-// cells; this spares each of them the round trip through QVariant and the model's change
-// signal, and the view hears of the whole refresh once.
-class ListingCell final : public QTableWidgetItem
-{
-public:
-    static constexpr int cellType = QTableWidgetItem::UserType + 1;
-
-    explicit ListingCell(QString text)
-        : QTableWidgetItem(cellType)
-        , m_text(std::move(text))
-    { }
-
-    QVariant data(int role) const override
-    {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_text;
-        return QTableWidgetItem::data(role);
-    }
-
-    // Writes from elsewhere (setText, clearing the grid) reach the view as usual.
-    void setData(int role, const QVariant &value) override
-    {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) {
-            QTableWidgetItem::setData(role, value);
-            return;
-        }
-        if (!setTextQuietly(value.toString()))
-            return;
-        QTableWidget *grid = tableWidget();
-        // A caller that blocks the model's signals (emptying the grid) tells the view itself.
-        if (!grid || grid->model()->signalsBlocked())
-            return;
-        QAbstractItemModel *model = grid->model();
-        const QModelIndex at = model->index(grid->row(this), grid->column(this));
-        emit model->dataChanged(at, at, { Qt::DisplayRole, Qt::EditRole });
-    }
-
-    QTableWidgetItem *clone() const override { return new ListingCell(*this); }
-
-    // Sets the text without telling the view; true when it changed.
-    bool setTextQuietly(const QString &text)
-    {
-        if (text == m_text)
-            return false;
-        m_text = text;
-        return true;
-    }
-
-private:
-    QString m_text;
-};
-
-QTableWidgetItem *newListingCell(int column, const QString &text)
-{
-    auto *cell = new ListingCell(text);
-    if (column == newMarkColumn) {
-        cell->setForeground(QColor(0xd0, 0x1f, 0x1f));
-        cell->setTextAlignment(Qt::AlignCenter);
-    }
-    return cell;
-}
-
-void writeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    QTableWidgetItem *cell = grid->item(row, column);
-    if (!cell)
-        grid->setItem(row, column, newListingCell(column, text));
-    else if (cell->type() == ListingCell::cellType)
-        static_cast<ListingCell *>(cell)->setTextQuietly(text);
-    else
-        cell->setText(text);
-}
-
-} // namespace
-
-void fillListingGrid(
-    QTableWidget *grid, const std::vector<const TInfo_SP *> &rows, const QDateTime &now)
-{
-    const int rowCount = std::max<int>(int(rows.size()), listingGridMinimumRows);
-    if (grid->rowCount() != rowCount)
-        grid->setRowCount(rowCount);
-    if (!rows.empty()) {
-        // The view hears of the refresh once, not once for every cell.
-        {
-            const QSignalBlocker blockModel(grid->model());
-            for (int row = 0; row < int(rows.size()); ++row) {
-                forEachRowText(*rows[size_t(row)], row, now,
-                    [&](int column, const QString &text) { writeCell(grid, row, column, text); });
-            }
-        }
-        QAbstractItemModel *model = grid->model();
-        emit model->dataChanged(
-            model->index(0, 0), model->index(int(rows.size()) - 1, listingGridColumns - 1));
-    }
-    scrollGridUpOneRow(grid);
 }

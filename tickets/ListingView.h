@@ -14,8 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QTableWidget;
-
 enum class SPInput { StartStation, ArriveStation, StartTime };
 
 struct SPInputProblem
@@ -68,19 +66,19 @@ std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
 
 inline constexpr int listingGridColumns = 10;
 inline constexpr int listingGridMinimumRows = 50;
-// The column of the "新" mark of a listing not opened yet.
+// The grid's columns that the tab reads: the hidden id, the "新" mark of a listing not
+// opened yet, the train.
+inline constexpr int idColumn = 0;
 inline constexpr int newMarkColumn = 2;
+inline constexpr int trainColumn = 3;
 
-// The cells of the grid row that shows `listing` as row `row` (from 0): the hidden id,
-// the row number, the "new" mark, train, stations, seat, count, date, release time
-// (relative to `now` where it can be read, else as it stands) and source.
+// The text of `column` in the grid row that shows `listing` as row `row` (from 0): the
+// hidden id, the row number, the "new" mark, train, stations, seat, count, date, release
+// time (relative to `now` where it can be read, else as it stands) and source.
+QString listingCellText(const TInfo_SP &listing, int row, int column, const QDateTime &now);
+// All cells of that row.
 std::array<QString, listingGridColumns> listingRowTexts(
     const TInfo_SP &listing, int row, const QDateTime &now);
 
 // The grid's column headers.
 std::array<QString, listingGridColumns> listingGridHeaders();
-
-// Writes the listings into the first rows of `grid` in this order (at least 50 rows),
-// leaving the rows below as they are, and moves the scroll position one row towards the top.
-void fillListingGrid(
-    QTableWidget *grid, const std::vector<const TInfo_SP *> &rows, const QDateTime &now);

@@ -29,6 +29,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QTimer;
 class QToolButton;
@@ -40,6 +41,7 @@ class IniFile;
 class TooltipBalloon;
 } // namespace platform
 
+class ListingGridModel;
 class TFormMain;
 
 // The main window, set by the program entry; the target of the workers' messages.
@@ -109,7 +111,7 @@ public:
     void updateInfo_SP();
     void newTicketAlert_SP();
     // Opens the page of the listing in the grid's selected row and marks it viewed.
-    void openURL(QTableWidget *Grid);
+    void openURL();
 
 signals:
     // The window has closed: the program ends.
@@ -164,7 +166,7 @@ public:
     QCheckBox *CheckBox_sp_rz = nullptr;
     QCheckBox *CheckBox_sp_yz = nullptr;
     QCheckBox *CheckBox_sp_zp = nullptr;
-    QTableWidget *StringGrid_SP_info = nullptr;
+    QTableView *StringGrid_SP_info = nullptr;
     QTimer *Timer_SP_Loop = nullptr;
     // The listing grid's menu.
     QMenu *PopupMenu1 = nullptr;
@@ -243,6 +245,9 @@ private:
     void WMFinish_SPhuochepiao();
     void WMFail_SPhuochepiao();
     void StringGrid_SP_infoDblClick();
+    // The listing in the grid's selected row; null when no listing is selected.
+    const TInfo_SP *selectedListingSP() const;
+    void refillGridSP();
     void N1Click();
     void N2Click();
     void N4Click();
@@ -284,8 +289,10 @@ private:
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
-    // The listings the grid shows, newest first; kept between refreshes so that a refresh
-    // of thousands of listings reuses its storage.
+    // The listing grid's rows.
+    ListingGridModel *m_gridModelSP = nullptr;
+    // The listings of a refresh are gathered here; the grid's model hands back the storage
+    // of those it showed before, so that a refresh of thousands of listings reuses it.
     std::vector<TInfo_SP> m_shownSP;
     QPoint m_dragOffset;
     bool m_dragging = false;

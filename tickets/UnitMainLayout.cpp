@@ -3,6 +3,7 @@
 #include "foundation/Define.h"
 #include "platform/DateEdit.h"
 #include "tickets/HistoryFile.h"
+#include "tickets/ListingGridModel.h"
 #include "tickets/ListingView.h"
 #include "tickets/UnitMain.h"
 
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -429,9 +431,11 @@ QHBoxLayout *TFormMain::buildFilterRowSP(QWidget *tab)
 
 QWidget *TFormMain::buildGridSP(QWidget *tab)
 {
-    StringGrid_SP_info = new QTableWidget(listingGridMinimumRows, listingGridColumns, tab);
-    QTableWidget *grid = StringGrid_SP_info;
+    m_gridModelSP = new ListingGridModel(this);
+    StringGrid_SP_info = new QTableView(tab);
+    QTableView *grid = StringGrid_SP_info;
     grid->setObjectName(u"StringGrid_SP_info"_s);
+    grid->setModel(m_gridModelSP);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -443,14 +447,11 @@ QWidget *TFormMain::buildGridSP(QWidget *tab)
     grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->horizontalHeader()->setStretchLastSection(true);
-    const std::array<QString, listingGridColumns> heads = listingGridHeaders();
     const int widths[listingGridColumns] = { 0, 46, 30, 76, 190, 110, 50, 100, 150, 100 };
-    for (int column = 0; column < listingGridColumns; ++column) {
-        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(heads[size_t(column)]));
+    for (int column = 0; column < listingGridColumns; ++column)
         grid->setColumnWidth(column, widths[column]);
-    }
     // The listing's id: how a row leads to its listing, never shown.
-    grid->setColumnHidden(0, true);
+    grid->setColumnHidden(idColumn, true);
     return grid;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/UnitFunction.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
+#include "tickets/ListingGridModel.h"
 #include "tickets/ListingView.h"
 #include "tickets/SecondaryWindows.h"
 #include "tickets/UnitMain.h"
@@ -18,7 +19,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -39,17 +40,6 @@ const QString alertTitle = u"Ambrolin提示"_s;
 const QString alertText = u"搜集到新的火车票转让信息，请及时查看！！"_s;
 const QString failureText = u"搜索失败！"_s;
 const QString alertSoundFile = u"notify.mp3"_s;
-
-// The grid's columns that the menu reads.
-constexpr int idColumn = 0;
-constexpr int trainColumn = 3;
-
-QString selectedCell(const QTableWidget *grid, int column)
-{
-    const int row = grid->currentRow();
-    const QTableWidgetItem *cell = row < 0 ? nullptr : grid->item(row, column);
-    return cell ? cell->text() : QString();
-}
 
 } // namespace
 
@@ -74,7 +64,7 @@ void TFormMain::connectTabSP()
         connect(box, &QCheckBox::clicked, this,
             [this, box = box, code = code] { guarded([&] { seatTypeBoxClick(code, box); }); });
     }
-    connect(StringGrid_SP_info, &QTableWidget::cellDoubleClicked, this,
+    connect(StringGrid_SP_info, &QAbstractItemView::doubleClicked, this,
         [this] { guarded([this] { StringGrid_SP_infoDblClick(); }); });
     connect(
         StringGrid_SP_info, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -99,11 +89,13 @@ bool TFormMain::isCollectingSP() const
     return btn_sp_start->property(tagProperty).toInt() != 0;
 }
 
-// Every click begins afresh: the listings collected so far and their addresses go.
+// Every click begins afresh: the listings collected so far and their addresses go, and
+// their rows with them.
 void TFormMain::btn_sp_startClick()
 {
     tooltip->hideBalloon();
     listSP->discardAll();
+    m_gridModelSP->clear();
     startSP();
 }
 
@@ -237,8 +229,8 @@ void TFormMain::WMFail_SPhuochepiao()
 
 // ---- the grid -------------------------------------------------------------------------
 
-// The grid shows a copy of the store taken under its lock. A listing shown for the first
-// time raises the alert.
+// The grid shows a copy of the store taken under its lock, and nothing else: rows below
+// the kept listings are blank. A listing shown for the first time raises the alert.
 void TFormMain::updateInfo_SP()
 {
     const ListingFilter filter { Text_sp_StartTime->text(), date_range->currentText(),
@@ -247,8 +239,17 @@ void TFormMain::updateInfo_SP()
     listSP->takeForDisplay(ListingFilterTest(filter), anyNew, m_shownSP);
     if (anyNew)
         newTicketFlag = 1;
-    fillListingGrid(StringGrid_SP_info, newestFirst(m_shownSP), m_setup.services.clock->now());
+    m_gridModelSP->showListings(m_shownSP, m_setup.services.clock->now());
+    scrollGridUpOneRow(StringGrid_SP_info);
     newTicketAlert_SP();
+}
+
+// After a grid action the refresh rewrites every row; the grid moves up one row more, as
+// when it is emptied first.
+void TFormMain::refillGridSP()
+{
+    scrollGridUpOneRow(StringGrid_SP_info);
+    updateInfo_SP();
 }
 
 // While alerts are off the flag stays set, so ticking the box again gives the alert at the
@@ -262,32 +263,41 @@ void TFormMain::newTicketAlert_SP()
     newTicketFlag = 0;
 }
 
-// The row leads to its listing by the listing's id, never by its place in the grid.
-void TFormMain::openURL(QTableWidget *Grid)
+// The selection belongs to a listing, not to a row: it follows the listing through every
+// refresh and goes when the listing is no longer shown.
+const TInfo_SP *TFormMain::selectedListingSP() const
 {
-    const QString id = selectedCell(Grid, idColumn);
-    if (id.isEmpty())
+    const QModelIndexList selected = StringGrid_SP_info->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : m_gridModelSP->listingAt(selected.front().row());
+}
+
+// The row leads to its listing by the listing's id, never by its place in the grid.
+void TFormMain::openURL()
+{
+    const TInfo_SP *listing = selectedListingSP();
+    if (!listing)
         return;
-    const std::optional<QString> url = listSP->markViewed(id);
+    const std::optional<QString> url = listSP->markViewed(listing->id);
     if (url && isListingWebAddress(*url))
         m_setup.services.shell->openUrl(*url);
-    clearGrid(Grid);
-    updateInfo_SP();
+    refillGridSP();
 }
 
 void TFormMain::StringGrid_SP_infoDblClick()
 {
-    openURL(StringGrid_SP_info);
+    openURL();
 }
 
 void TFormMain::N1Click()
 {
-    openURL(StringGrid_SP_info);
+    openURL();
 }
 
 void TFormMain::N2Click()
 {
-    const QString train = selectedCell(StringGrid_SP_info, trainColumn);
+    const TInfo_SP *listing = selectedListingSP();
+    // A copy: the grid goes on refreshing while the timetable window is open.
+    const QString train = listing ? listing->train : QString();
     if (train.isEmpty())
         return;
     showTimetableWindow(this, m_setup.services, train);
@@ -297,38 +307,40 @@ void TFormMain::N2Click()
 void TFormMain::N4Click()
 {
     listSP->removeViewed();
-    clearGrid(StringGrid_SP_info);
-    updateInfo_SP();
+    refillGridSP();
 }
 
 void TFormMain::N5Click()
 {
     listSP->removeAll();
-    clearGrid(StringGrid_SP_info);
-    updateInfo_SP();
+    refillGridSP();
 }
 
 // ---- seat classes and the return trip -------------------------------------------------
 
-// Connected to the box's click, so the box already shows its new state.
+// Connected to the box's click, so the box already shows its new state. The grid then
+// shows its first rows, whatever it showed before.
 void TFormMain::seatTypeBoxClick(const QString &code, QCheckBox *box)
 {
-    updateSeatTypeFilter(code, box, StringGrid_SP_info);
+    updateSeatTypeFilter(code, box);
     updateInfo_SP();
+    StringGrid_SP_info->scrollToTop();
 }
 
+// Unticked, no class is shown and the grid stays empty until a class box is ticked.
 void TFormMain::CheckBox_sp_allClick(bool checked)
 {
-    clearGrid(StringGrid_SP_info);
     for (QCheckBox *box :
         { CheckBox_sp_rw, CheckBox_sp_yw, CheckBox_sp_rz, CheckBox_sp_yz, CheckBox_sp_zp })
         box->setChecked(checked);
-    if (!checked) {
+    if (checked) {
+        seatTypeFilter = initialSeatTypeFilter;
+        updateInfo_SP();
+    } else {
         seatTypeFilter.clear();
-        return;
+        m_gridModelSP->clear();
     }
-    seatTypeFilter = initialSeatTypeFilter;
-    updateInfo_SP();
+    StringGrid_SP_info->scrollToTop();
 }
 
 void TFormMain::isBack_SPChange()

@@ -208,14 +208,19 @@ TEST(MatchSeatType, finds_the_seat_words_of_the_codes_in_the_filter)
         EXPECT_EQ(matchSeatType(c.filter, c.seat), c.expected) << c.seat.toStdString();
 }
 
-TEST(CompareByReleaseTime, sorts_the_latest_first_and_a_bare_date_after_its_day)
+TEST(CompareByReleaseTime, sorts_the_latest_first_a_bare_date_after_its_day_and_no_moment_last)
 {
-    std::vector<TInfo_SP> items(5);
+    std::vector<TInfo_SP> items(9);
     items[0].releaseTime = u"2011-08-18 23:00:00"_s;
     items[1].releaseTime = u"2011-08-19"_s;
     items[2].releaseTime = u"2011-08-19 10:00:00"_s;
     items[3].releaseTime = u"2011-08-19 09:00:00"_s;
     items[4].releaseTime = u"2011-08-19 10:00:00"_s;
+    // Texts that name no moment: each would rise above the moments by its first character.
+    items[5].releaseTime = u"3天前"_s;
+    items[6].releaseTime = u"前天"_s;
+    items[7].releaseTime = u"2011-08-32 10:00:00"_s;
+    items[8].releaseTime = QString();
     std::vector<const TInfo_SP *> order;
     for (const auto &item : items)
         order.push_back(&item);
@@ -226,10 +231,13 @@ TEST(CompareByReleaseTime, sorts_the_latest_first_and_a_bare_date_after_its_day)
         sorted << item->releaseTime;
     EXPECT_EQ(sorted,
         (QStringList { u"2011-08-19 10:00:00"_s, u"2011-08-19 10:00:00"_s, u"2011-08-19 09:00:00"_s,
-            u"2011-08-19"_s, u"2011-08-18 23:00:00"_s }));
+            u"2011-08-19"_s, u"2011-08-18 23:00:00"_s, u"前天"_s, u"3天前"_s,
+            u"2011-08-32 10:00:00"_s, QString() }));
     EXPECT_EQ(compareByReleaseTime(&items[2], &items[4]), 0);
     EXPECT_EQ(compareByReleaseTime(&items[2], &items[3]), -1);
     EXPECT_EQ(compareByReleaseTime(&items[3], &items[2]), 1);
+    EXPECT_EQ(compareByReleaseTime(&items[5], &items[0]), 1);
+    EXPECT_EQ(compareByReleaseTime(&items[0], &items[5]), -1);
     EXPECT_EQ(compareByReleaseTime(nullptr, &items[2]), 0);
 }
 

@@ -20,7 +20,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <atomic>
@@ -106,10 +107,9 @@ protected:
     static QStringList column(const TFormMain &w, int c)
     {
         QStringList texts;
-        for (int r = 0; r < w.StringGrid_SP_info->rowCount(); ++r) {
-            const QTableWidgetItem *item = w.StringGrid_SP_info->item(r, c);
-            texts << (item ? item->text() : QString());
-        }
+        const QAbstractItemModel *model = w.StringGrid_SP_info->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, c).data().toString();
         while (!texts.isEmpty() && texts.last().isEmpty())
             texts.removeLast();
         return texts;
@@ -120,6 +120,11 @@ protected:
         return int(column(w, 0).indexOf(id));
     }
 
+    static void selectRow(TFormMain &w, int row)
+    {
+        w.StringGrid_SP_info->setCurrentIndex(w.StringGrid_SP_info->model()->index(row, 1));
+    }
+
     static bool inFlight(const QString &source)
     {
         const std::lock_guard guard(threadFlagsLock);
@@ -128,7 +133,8 @@ protected:
 
     // Puts a listing into the store as a source would; returns its id.
     static QString collect(const QString &url, const QString &seat,
-        const QString &released = u"2011-08-19 10:00:00"_s, const QString &train = u"K21"_s)
+        const QString &released = u"2011-08-19 10:00:00"_s, const QString &train = u"K21"_s,
+        const QString &startDate = u"2011-08-25"_s)
     {
         QString id;
         listSP->accept(url, [&]() -> std::optional<TInfo_SP> {
@@ -138,7 +144,7 @@ protected:
             l.arriveStation = u"上海"_s;
             l.seatType = seat;
             l.ticketCount = u"1"_s;
-            l.startDate = u"2011-08-25"_s;
+            l.startDate = startDate;
             l.releaseTime = released;
             l.url = url;
             l.infoSource = u"58同城"_s;
@@ -150,7 +156,7 @@ protected:
     }
 
     // A double click as the user makes it: a click, then the second press.
-    static void doubleClick(QTableWidget *grid, QPoint at)
+    static void doubleClick(QTableView *grid, QPoint at)
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -201,13 +207,13 @@ TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
     EXPECT_EQ(w.isAutoSP->text(), u"实时搜集转让票"_s);
     EXPECT_EQ(w.isAlert->text(), u"如有新票，弹出提醒"_s);
 
-    QTableWidget *grid = w.StringGrid_SP_info;
-    EXPECT_EQ(grid->columnCount(), 10);
-    EXPECT_EQ(grid->rowCount(), 50);
+    QTableView *grid = w.StringGrid_SP_info;
+    EXPECT_EQ(grid->model()->columnCount(), 10);
+    EXPECT_EQ(grid->model()->rowCount(), 50);
     EXPECT_TRUE(grid->isColumnHidden(0));
     QStringList heads;
-    for (int c = 1; c < grid->columnCount(); ++c)
-        heads << grid->horizontalHeaderItem(c)->text();
+    for (int c = 1; c < grid->model()->columnCount(); ++c)
+        heads << grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(heads,
         (QStringList { u"序号"_s, QString(), u"车次"_s, u"出发站 - 到达站"_s, u"席别"_s, u"票数"_s,
             u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s }));
@@ -492,9 +498,9 @@ TEST_F(ListingGridTest, opening_a_listing_by_id_marks_it_viewed_and_opens_only_w
     const QString file = collect(u"file:///etc/passwd"_s, u"软卧"_s, u"2011-08-19 10:02:00"_s);
     w.updateInfo_SP();
 
-    QTableWidget *grid = w.StringGrid_SP_info;
+    QTableView *grid = w.StringGrid_SP_info;
     for (const QString &id : { script, upper, file }) {
-        grid->setCurrentCell(rowOf(w, id), 1);
+        grid->setCurrentIndex(grid->model()->index(rowOf(w, id), 1));
         w.N1->trigger();
     }
     const int row = rowOf(w, web);
@@ -522,7 +528,7 @@ TEST_F(ListingGridTest, removing_viewed_or_all_listings_keeps_them_from_coming_b
         = collect(u"http://127.0.0.1/a.html"_s, u"软卧"_s, u"2011-08-19 10:05:00"_s);
     const QString kept = collect(u"http://127.0.0.1/b.html"_s, u"软卧"_s, u"2011-08-19 10:04:00"_s);
     w.updateInfo_SP();
-    w.StringGrid_SP_info->setCurrentCell(rowOf(w, viewed), 1);
+    selectRow(w, rowOf(w, viewed));
     w.N1->trigger();
 
     w.N4->trigger();
@@ -542,7 +548,11 @@ TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
     w.Text_sp_StartTime->clear();
     const QString id = collect(u"http://127.0.0.1/t.html"_s, u"软卧"_s, {}, u"T109"_s);
     w.updateInfo_SP();
-    w.StringGrid_SP_info->setCurrentCell(rowOf(w, id), 1);
+    selectRow(w, rowOf(w, id));
+    // A newer listing takes the first row; the selection stays with T109.
+    collect(u"http://127.0.0.1/k.html"_s, u"软卧"_s, u"2011-08-19 10:20:00"_s, u"K21"_s);
+    w.updateInfo_SP();
+    ASSERT_EQ(rowOf(w, id), 1);
     QString name;
     QString train;
     closeModalWhenShown([&](QWidget *modal) {
@@ -553,6 +563,140 @@ TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
     w.N2->trigger();
     EXPECT_EQ(name, u"FormSKB"_s);
     EXPECT_EQ(train, u"T109"_s);
+}
+
+// A row stands for a listing. Listings a (10:01) and b (10:02) travel on 08-25, c (10:03) on
+// 08-27; over five days from 08-25 the grid shows c, b, a. The user selects a row, something
+// changes the grid, and then it shows exactly the listings that pass, numbered 1, 2, 3 ...
+// with blank rows below; the selected listing is still selected wherever it went, or nothing
+// is when it is gone; and "查看联系方式" and a double click open the selected listing only,
+// while a double click on a blank row opens nothing.
+TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
+{
+    using Change = std::function<void(TFormMain &)>;
+    QHash<QString, QString> ids; // listing name → id
+    const auto url
+        = [](const QString &name) -> QString { return u"http://127.0.0.1/"_s + name + u".html"_s; };
+    const auto add = [&](const QString &name, const QString &seat, const QString &released,
+                         const QString &date) {
+        ids.insert(name, collect(url(name), seat, u"2011-08-19 "_s + released, u"K21"_s, date));
+    };
+    const Change newer = [&](TFormMain &w) {
+        add(u"d"_s, u"软卧"_s, u"10:05:00"_s, u"2011-08-26"_s);
+        w.updateInfo_SP();
+    };
+    const Change narrow = [](TFormMain &w) {
+        w.date_range->setCurrentIndex(0);
+        w.updateInfo_SP(); // as after a finished fetch
+    };
+    const Change click = [](TFormMain &w) { QTest::mouseClick(w.CheckBox_sp_yw, Qt::LeftButton); };
+    struct Case
+    {
+        const char *what;
+        QString select; // the listing the user selects; empty: a blank row
+        Change change;
+        QStringList shown; // the listings by row afterwards
+        QString selected; // the listing selected afterwards; empty: none
+    };
+    const Case cases[] = {
+        { "a newer listing moves the selected one down", u"b"_s, newer,
+            { u"d"_s, u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
+        { "the selected listing moves up when the range narrows", u"a"_s, narrow,
+            { u"b"_s, u"a"_s }, u"a"_s },
+        { "a listing the range leaves out is no longer selected", u"c"_s, narrow,
+            { u"b"_s, u"a"_s }, {} },
+        { "opening a listing keeps it selected", u"b"_s, [](TFormMain &w) { w.N1->trigger(); },
+            { u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
+        { "a removed listing is no longer selected", u"b"_s,
+            [](TFormMain &w) {
+                w.N1->trigger();
+                w.N4->trigger();
+            },
+            { u"c"_s, u"a"_s }, {} },
+        { "removing all empties the grid", u"c"_s, [](TFormMain &w) { w.N5->trigger(); }, {}, {} },
+        { "the start button's discard empties the grid, even when it starts nothing", u"a"_s,
+            [](TFormMain &w) {
+                w.Text_sp_StartStation->clear();
+                QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+            },
+            {}, {} },
+        { "a seat class box keeps a listing it still shows selected", u"a"_s, click,
+            { u"c"_s, u"a"_s }, u"a"_s },
+        { "a seat class box hides the selected listing", u"b"_s, click, { u"c"_s, u"a"_s }, {} },
+        { "a selected blank row is not given to a listing that comes in", {}, newer,
+            { u"d"_s, u"c"_s, u"b"_s, u"a"_s }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSharedState();
+        ids.clear();
+        fakes.shell->opened.clear();
+        auto window = listingWindow();
+        TFormMain &w = *window;
+        QTableView *grid = w.StringGrid_SP_info;
+        w.Text_sp_StartTime->setText(u"2011-08-25"_s);
+        add(u"a"_s, u"软卧"_s, u"10:01:00"_s, u"2011-08-25"_s);
+        add(u"b"_s, u"硬卧"_s, u"10:02:00"_s, u"2011-08-25"_s);
+        add(u"c"_s, u"软卧"_s, u"10:03:00"_s, u"2011-08-27"_s);
+        w.updateInfo_SP();
+        ASSERT_EQ(column(w, 0), (QStringList { ids[u"c"_s], ids[u"b"_s], ids[u"a"_s] }));
+        const int selectRow = c.select.isEmpty() ? 5 : rowOf(w, ids[c.select]);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(selectRow, 3)).center());
+
+        c.change(w);
+
+        QStringList shown;
+        QStringList numbers;
+        for (const QString &name : c.shown) {
+            shown << ids[name];
+            numbers << QString::number(numbers.size() + 1);
+        }
+        EXPECT_EQ(column(w, 0), shown);
+        EXPECT_EQ(column(w, 1), numbers) << "rows below the listings are blank";
+        EXPECT_EQ(grid->model()->rowCount(), 50);
+        const QModelIndexList selected = grid->selectionModel()->selectedRows(3);
+        if (c.selected.isEmpty()) {
+            EXPECT_TRUE(selected.isEmpty());
+        } else {
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.front().row(), shown.indexOf(ids[c.selected]));
+        }
+
+        // The selected listing's own page, and nothing from a blank row.
+        const qsizetype openedBefore = fakes.shell->opened.size();
+        const QStringList marksBefore = column(w, 2);
+        w.N1->trigger();
+        const int row = c.selected.isEmpty() ? int(shown.size()) + 1 : int(selected.front().row());
+        doubleClick(grid, grid->visualRect(grid->model()->index(row, 3)).center());
+        const QStringList opened = fakes.shell->opened.mid(openedBefore);
+        if (c.selected.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(column(w, 2), marksBefore) << "no listing was marked viewed";
+        } else {
+            EXPECT_EQ(opened, QStringList(2, url(c.selected)));
+        }
+    }
+}
+
+// After a seat-class box, the grid shows its first rows.
+TEST_F(ListingGridTest, seat_class_boxes_scroll_the_grid_to_its_top)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    for (int i = 0; i < 80; ++i)
+        collect(u"http://127.0.0.1/%1.html"_s.arg(i), u"软卧"_s);
+    w.updateInfo_SP();
+    QScrollBar *bar = w.StringGrid_SP_info->verticalScrollBar();
+    for (QCheckBox *box : { w.CheckBox_sp_zp, w.CheckBox_sp_zp, w.CheckBox_sp_all }) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            bar->setValue(bar->maximum());
+            return bar->value() > 10;
+        }));
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(bar->value(), 0) << box->objectName().toStdString();
+    }
 }
 
 TEST_F(ListingGridTest, return_trip_box_swaps_the_stations_both_ways)

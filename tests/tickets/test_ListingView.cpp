@@ -1,11 +1,11 @@
-// The listing grid's filters, order and rows, on plain records and a real grid.
+// The listing grid's filters, order and rows, on plain records and the grid's model.
 
 #include "foundation/UnitFunction.h"
 #include "tests/support/Printers.h"
+#include "tickets/ListingGridModel.h"
 #include "tickets/ListingView.h"
 
-#include <QSignalSpy>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -78,7 +78,7 @@ TEST(ListingFilter, admits_what_the_range_and_seat_classes_allow)
 TEST(ListingOrder, puts_the_latest_release_first)
 {
     std::vector<TInfo_SP> listings;
-    for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"2011-08-19 10:05:00"_s,
+    for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"3天前"_s, u"2011-08-19 10:05:00"_s,
              u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
         listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
     QStringList order;
@@ -86,7 +86,7 @@ TEST(ListingOrder, puts_the_latest_release_first)
         order << l->releaseTime;
     EXPECT_EQ(order,
         QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
-            u"2011-08-18 23:00:00"_s }));
+            u"2011-08-18 23:00:00"_s, u"3天前"_s }));
 }
 
 TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
@@ -100,51 +100,86 @@ TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
         << "an unreadable release time is shown as it stands";
 }
 
-// The rows of `listings` in their order, as the grid takes them.
-std::vector<const TInfo_SP *> rowsOf(const std::vector<TInfo_SP> &listings)
+// The texts of column `c` in every row of `model`.
+QStringList columnTexts(const QAbstractItemModel &model, int c)
 {
-    std::vector<const TInfo_SP *> rows;
-    for (const TInfo_SP &l : listings)
-        rows.push_back(&l);
-    return rows;
+    QStringList texts;
+    for (int r = 0; r < model.rowCount(); ++r)
+        texts << model.index(r, c).data().toString();
+    return texts;
 }
 
-TEST(ListingGrid, writes_the_kept_rows_keeps_fifty_rows_and_leaves_the_rest)
+// `n` listings released a minute apart, the first the latest, with ids from `firstId`.
+std::vector<TInfo_SP> released(int n, int firstId = 0)
 {
-    QTableWidget grid(0, listingGridColumns);
-    std::vector<TInfo_SP> kept(3, listing(u"硬卧"_s, u"2011-08-20"_s, u"2011-08-19 10:30:00"_s));
-    fillListingGrid(&grid, rowsOf(kept), now);
-    EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
-    EXPECT_EQ(grid.item(2, 1)->text(), u"3"_s);
-    EXPECT_EQ(grid.item(2, 8)->text(), u"刚刚"_s);
-    EXPECT_EQ(grid.item(3, 1), nullptr);
-
-    std::vector<TInfo_SP> many(60, kept.front());
-    fillListingGrid(&grid, rowsOf(many), now);
-    EXPECT_EQ(grid.rowCount(), 60);
-    fillListingGrid(&grid, rowsOf(kept), now);
-    EXPECT_EQ(grid.rowCount(), listingGridMinimumRows);
-    EXPECT_EQ(grid.item(10, 1)->text(), u"11"_s) << "rows below the kept ones stay as they were";
+    std::vector<TInfo_SP> listings;
+    for (int i = 0; i < n; ++i) {
+        TInfo_SP l
+            = listing(u"硬卧"_s, u"2011-08-20"_s, now.addSecs(-60 * i).toString(momentFormat));
+        l.id = QString::number(firstId + i);
+        listings.push_back(l);
+    }
+    return listings;
 }
 
-TEST(ListingGrid, cells_written_from_elsewhere_reach_the_view)
+TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up_to_fifty)
 {
-    QTableWidget grid(0, listingGridColumns);
-    const std::vector<TInfo_SP> kept(1, listing(u"硬卧"_s, u"2011-08-20"_s));
-    fillListingGrid(&grid, rowsOf(kept), now);
-    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
-    grid.item(0, 3)->setText(u"T1"_s);
-    EXPECT_EQ(grid.item(0, 3)->text(), u"T1"_s);
-    EXPECT_EQ(changed.count(), 1);
-    grid.item(0, 3)->setText(u"T1"_s);
-    EXPECT_EQ(changed.count(), 1) << "an unchanged text tells nobody";
+    ListingGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), listingGridMinimumRows);
+    EXPECT_EQ(model.columnCount(), listingGridColumns);
+    EXPECT_EQ(model.headerData(8, Qt::Horizontal).toString(), u"信息发布时间"_s);
 
-    clearGrid(&grid);
-    EXPECT_EQ(grid.item(0, 3)->text(), QString());
-    EXPECT_EQ(grid.item(0, 2)->text(), QString());
-    fillListingGrid(&grid, rowsOf(kept), now);
-    EXPECT_EQ(grid.item(0, 2)->text(), u"新"_s);
-    EXPECT_EQ(grid.item(0, 3)->text(), u"K101"_s);
+    std::vector<TInfo_SP> listings = released(3);
+    std::reverse(listings.begin(), listings.end());
+    model.showListings(listings, now);
+    EXPECT_EQ(columnTexts(model, 0).mid(0, 4), (QStringList { u"0"_s, u"1"_s, u"2"_s, QString() }));
+    EXPECT_EQ(columnTexts(model, 1).mid(0, 4), (QStringList { u"1"_s, u"2"_s, u"3"_s, QString() }));
+    EXPECT_EQ(model.index(1, 8).data().toString(), u"1分钟前"_s);
+    EXPECT_EQ(model.listingAt(2)->id, u"2"_s);
+    EXPECT_EQ(model.listingAt(3), nullptr);
+
+    // Many rows, then fewer: the rows below the fewer are blank, not left as they were.
+    for (int n : { 60, 2, 0 }) {
+        std::vector<TInfo_SP> shown = released(n);
+        model.showListings(shown, now);
+        EXPECT_EQ(model.rowCount(), std::max(n, listingGridMinimumRows)) << n;
+        EXPECT_EQ(model.listingCount(), n);
+        QStringList numbers = columnTexts(model, 1);
+        numbers.removeAll(QString());
+        EXPECT_EQ(numbers.size(), n);
+    }
+}
+
+TEST(ListingGridModel, an_index_follows_its_listing_and_goes_with_it)
+{
+    ListingGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<TInfo_SP> listings = released(55, 10);
+    model.showListings(listings, now);
+    const QPersistentModelIndex second = model.index(1, 3);
+    const QPersistentModelIndex last = model.index(54, 5);
+
+    // Two newer listings above them, and the last one gone.
+    listings = released(2);
+    for (TInfo_SP &l : listings)
+        l.releaseTime = now.addSecs(60).toString(momentFormat);
+    for (const TInfo_SP &l : released(54, 10))
+        listings.push_back(l);
+    model.showListings(listings, now);
+    EXPECT_EQ(second.row(), 3);
+    EXPECT_EQ(second.column(), 3);
+    EXPECT_EQ(second.data().toString(), u"K101"_s);
+    EXPECT_EQ(model.index(3, 0).data().toString(), u"11"_s);
+    EXPECT_FALSE(last.isValid());
+
+    std::vector<TInfo_SP> few = released(1);
+    model.showListings(few, now);
+    const QPersistentModelIndex blankRow = model.index(20, 1);
+    std::vector<TInfo_SP> more = released(30);
+    model.showListings(more, now);
+    EXPECT_FALSE(second.isValid());
+    EXPECT_FALSE(blankRow.isValid()) << "a blank row is not handed to a listing";
 }
 
 TEST(ListingInputs, need_a_train_or_both_stations_and_a_date_from_today_on)
