@@ -76,6 +76,16 @@ std::optional<ElfKind> thisMachine()
     throw platform::Error(message);
 }
 
+[[noreturn]] void reject(const QString &message)
+{
+    throw DownloadError(FileRejected, message);
+}
+
+[[noreturn]] void failToWrite(const QString &message)
+{
+    throw DownloadError(FileNotWritten, message);
+}
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -88,15 +98,16 @@ void writeExecutable(const QString &path, const QByteArray &content)
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
     if (!temp.open())
-        fail(u"Cannot create a file in %1: %2"_s.arg(target.absolutePath(), temp.errorString()));
+        failToWrite(
+            u"Cannot create a file in %1: %2"_s.arg(target.absolutePath(), temp.errorString()));
     if (temp.write(content) != content.size() || !temp.flush())
-        fail(u"Cannot write %1: %2"_s.arg(temp.fileName(), temp.errorString()));
+        failToWrite(u"Cannot write %1: %2"_s.arg(temp.fileName(), temp.errorString()));
     if (::fchmod(temp.handle(), 0755) != 0 || ::fsync(temp.handle()) != 0)
-        fail(u"Cannot finish %1: %2"_s.arg(temp.fileName(), systemError()));
+        failToWrite(u"Cannot finish %1: %2"_s.arg(temp.fileName(), systemError()));
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
             QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
-        fail(u"Cannot write %1: %2"_s.arg(target.absoluteFilePath(), systemError()));
+        failToWrite(u"Cannot write %1: %2"_s.arg(target.absoluteFilePath(), systemError()));
     temp.setAutoRemove(false);
 }
 
@@ -184,18 +195,18 @@ void downFile(const DownloadJob &job, const std::function<void(int percent)> &pr
 {
     const QFileInfo target(job.savePath);
     if (!isValidUpdateFileName(target.fileName()))
-        fail(u"'%1' is not a name the program saves a file under"_s.arg(target.fileName()));
+        reject(u"'%1' is not a name the program saves a file under"_s.arg(target.fileName()));
     if (target.fileName() == QFileInfo(job.programFile).fileName())
-        fail(u"The new file would replace the running program"_s);
+        reject(u"The new file would replace the running program"_s);
     if (job.publicKey.size() != platform::signingPublicKeySize)
-        fail(u"No valid key to check the file with"_s);
+        reject(u"No valid key to check the file with"_s);
 
     const QByteArray body = receive(job, progress);
     const std::optional<QByteArray> content = platform::verifySignedFile(body, job.publicKey);
     if (!content)
-        fail(u"The file does not carry a valid signature"_s);
+        reject(u"The file does not carry a valid signature"_s);
     if (!isElfForThisMachine(*content))
-        fail(u"The file is not a program for this machine"_s);
+        reject(u"The file is not a program for this machine"_s);
     if (job.context.cancel && job.context.cancel->cancelled())
         fail(u"The download was cancelled"_s);
     writeExecutable(target.absoluteFilePath(), *content);
@@ -208,8 +219,10 @@ void TTestThread::start(DownloadJob job, platform::WindowHandle handle)
             downFile(job,
                 [handle](int percent) { platform::postMessage(handle, WM_FINISH, 0, percent); });
             platform::postMessage(handle, WM_FINISH, 0, 100);
+        } catch (const DownloadError &e) {
+            platform::postMessage(handle, WM_FAIL, 0, e.failure());
         } catch (...) {
-            platform::postMessage(handle, WM_FAIL, 0, 1);
+            platform::postMessage(handle, WM_FAIL, 0, TransferFailed);
         }
     });
 }
