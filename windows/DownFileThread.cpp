@@ -1,8 +1,10 @@
 #include "windows/DownFileThread.h"
 
+#include "foundation/Sites.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 #include "platform/SignedFile.h"
+#include "platform/Sound.h"
 #include "platform/Worker.h"
 #include "windows/ClientProxy.h"
 
@@ -150,6 +152,14 @@ QString fileNamePart(QStringView name)
     return name.sliced(cut + 1).toString();
 }
 
+const QStringList &programFolderFiles()
+{
+    // Qt itself reads qt.conf from the program's folder when it is there.
+    static const QStringList files { QString::fromLatin1(platform::mediaSoundModuleFileName),
+        QString::fromLatin1(sitesFileName), u"qt.conf"_s };
+    return files;
+}
+
 bool isValidUpdateFileName(QStringView name)
 {
     const auto allowed = [](QChar c) {
@@ -157,8 +167,8 @@ bool isValidUpdateFileName(QStringView name)
         return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
             || u == u'.' || u == u'_' || u == u'-';
     };
-    return !name.isEmpty() && name.front() != u'.'
-        && std::all_of(name.begin(), name.end(), allowed);
+    return !name.isEmpty() && name.front() != u'.' && std::all_of(name.begin(), name.end(), allowed)
+        && !programFolderFiles().contains(name);
 }
 
 int progressPercent(qint64 received, qint64 total)

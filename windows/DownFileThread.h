@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <chrono>
 #include <functional>
@@ -61,7 +62,11 @@ private:
 // The text after the last "/", "\" or ":" of a name.
 QString fileNamePart(QStringView name);
 
-// A name of letters, digits, ".", "_" and "-" only, not beginning with ".".
+// The files the program reads from its own folder besides itself.
+const QStringList &programFolderFiles();
+
+// A name of letters, digits, ".", "_" and "-" only, not beginning with ".", and none of
+// programFolderFiles().
 bool isValidUpdateFileName(QStringView name);
 
 // ceil(received × 100 ÷ total) in integers; 0 when nothing is announced.

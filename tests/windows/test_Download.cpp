@@ -304,10 +304,13 @@ TEST(DownloadRules, the_file_name_is_the_last_part_of_the_name)
 
 TEST(DownloadRules, only_plain_file_names_are_saved)
 {
-    for (const QString &good : { u"ambrolin"_s, u"Ambrolin-1.1.0"_s, u"a_b.c-d"_s, u"x."_s })
+    for (const QString &good : { u"ambrolin"_s, u"Ambrolin-1.1.0"_s, u"a_b.c-d"_s, u"x."_s,
+             u"ambrolin_media_sound"_s, u"sites.ini.new"_s })
         EXPECT_TRUE(isValidUpdateFileName(good)) << good.toStdString();
     for (const QString &bad : { QString(), u".hidden"_s, u".."_s, u"a b"_s, u"新版"_s, u"a/b"_s,
-             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s })
+             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s,
+             // The files the program loads from its own folder.
+             u"ambrolin_media_sound.so"_s, u"sites.ini"_s, u"qt.conf"_s })
         EXPECT_FALSE(isValidUpdateFileName(bad)) << bad.toStdString();
 }
 
