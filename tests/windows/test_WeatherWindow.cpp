@@ -206,6 +206,27 @@ TEST_F(WeatherWindow, a_failed_query_says_so_and_shows_no_other_places_days)
     EXPECT_TRUE(daysEmpty(*w));
 }
 
+TEST_F(WeatherWindow, the_status_line_stands_whole_on_one_line_while_loading)
+{
+    auto w = open();
+    select(w->ListBoxSheng, u"黑龙江"_s);
+    select(w->ListBoxShi, u"哈尔滨"_s);
+    select(w->ListBoxXian, u"木兰"_s);
+    // The answer stalls, so the busy indicator stands beside the status line.
+    m_site.add("/weather/data/101050113.html", fixture::stall(std::string(100, ' '), 10));
+    QTest::mouseClick(w->BitmapButton1, Qt::LeftButton);
+    const QString loading = u"正在获取木兰天气信息……"_s;
+    ASSERT_EQ(w->textMSG->text(), loading);
+    // A line as wide as the text is never broken.
+    const auto fits = [&] {
+        return w->textMSG->text() == loading
+            && w->textMSG->contentsRect().width()
+            >= w->textMSG->fontMetrics().horizontalAdvance(loading);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fits, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->BitmapButton1->isEnabled(); }, 10000));
+}
+
 TEST_F(WeatherWindow, a_missing_database_is_reported_and_a_query_asks_for_a_city)
 {
     QFile::remove(tempPath + u"Merovant.db"_s);
