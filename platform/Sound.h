@@ -14,9 +14,12 @@ public:
     virtual void play(const QString &fileName) = 0;
 };
 
-// One reused Qt Multimedia player, loaded at the first sound from the module
-// ambrolin_media_sound in `moduleFolder` (the program's own folder when empty). Lives on
-// the GUI thread.
+// The file name of the media player module, which the program loads from its own folder.
+inline constexpr char mediaSoundModuleFileName[] = "ambrolin_media_sound.so";
+
+// One reused Qt Multimedia player, loaded at the first sound from the module file
+// mediaSoundModuleFileName in `moduleFolder` (the program's own folder when empty), and
+// from no other file. Lives on the GUI thread.
 std::unique_ptr<Sound> createMediaSound(const QString &moduleFolder = {});
 
 } // namespace platform

@@ -35,7 +35,12 @@ private:
         m_tried = true;
         const QString folder
             = m_moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleFolder;
-        m_library.setFileName(folder + QStringLiteral("/ambrolin_media_sound"));
+        const QString module = folder + u'/' + QLatin1StringView(mediaSoundModuleFileName);
+        // Given a file that exists, QLibrary loads that file or nothing; given a missing
+        // one, it would go on to try other names (with "lib" before it, say).
+        if (!QFileInfo::exists(module))
+            return;
+        m_library.setFileName(module);
         using Create = Sound *(*)();
         if (const auto create
             = reinterpret_cast<Create>(m_library.resolve("ambrolinCreateMediaSound")))

@@ -1,8 +1,10 @@
 #include "windows/DownFileThread.h"
 
+#include "foundation/Sites.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 #include "platform/SignedFile.h"
+#include "platform/Sound.h"
 #include "platform/Worker.h"
 #include "windows/ClientProxy.h"
 
@@ -76,6 +78,16 @@ std::optional<ElfKind> thisMachine()
     throw platform::Error(message);
 }
 
+[[noreturn]] void reject(const QString &message)
+{
+    throw DownloadError(FileRejected, message);
+}
+
+[[noreturn]] void failToWrite(const QString &message)
+{
+    throw DownloadError(FileNotWritten, message);
+}
+
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -88,15 +100,16 @@ void writeExecutable(const QString &path, const QByteArray &content)
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
     if (!temp.open())
-        fail(u"Cannot create a file in %1: %2"_s.arg(target.absolutePath(), temp.errorString()));
+        failToWrite(
+            u"Cannot create a file in %1: %2"_s.arg(target.absolutePath(), temp.errorString()));
     if (temp.write(content) != content.size() || !temp.flush())
-        fail(u"Cannot write %1: %2"_s.arg(temp.fileName(), temp.errorString()));
+        failToWrite(u"Cannot write %1: %2"_s.arg(temp.fileName(), temp.errorString()));
     if (::fchmod(temp.handle(), 0755) != 0 || ::fsync(temp.handle()) != 0)
-        fail(u"Cannot finish %1: %2"_s.arg(temp.fileName(), systemError()));
+        failToWrite(u"Cannot finish %1: %2"_s.arg(temp.fileName(), systemError()));
     if (::rename(QFile::encodeName(temp.fileName()).constData(),
             QFile::encodeName(target.absoluteFilePath()).constData())
         != 0)
-        fail(u"Cannot write %1: %2"_s.arg(target.absoluteFilePath(), systemError()));
+        failToWrite(u"Cannot write %1: %2"_s.arg(target.absoluteFilePath(), systemError()));
     temp.setAutoRemove(false);
 }
 
@@ -139,6 +152,14 @@ QString fileNamePart(QStringView name)
     return name.sliced(cut + 1).toString();
 }
 
+const QStringList &programFolderFiles()
+{
+    // Qt itself reads qt.conf from the program's folder when it is there.
+    static const QStringList files { QString::fromLatin1(platform::mediaSoundModuleFileName),
+        QString::fromLatin1(sitesFileName), u"qt.conf"_s };
+    return files;
+}
+
 bool isValidUpdateFileName(QStringView name)
 {
     const auto allowed = [](QChar c) {
@@ -146,8 +167,8 @@ bool isValidUpdateFileName(QStringView name)
         return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
             || u == u'.' || u == u'_' || u == u'-';
     };
-    return !name.isEmpty() && name.front() != u'.'
-        && std::all_of(name.begin(), name.end(), allowed);
+    return !name.isEmpty() && name.front() != u'.' && std::all_of(name.begin(), name.end(), allowed)
+        && !programFolderFiles().contains(name);
 }
 
 int progressPercent(qint64 received, qint64 total)
@@ -184,18 +205,18 @@ void downFile(const DownloadJob &job, const std::function<void(int percent)> &pr
 {
     const QFileInfo target(job.savePath);
     if (!isValidUpdateFileName(target.fileName()))
-        fail(u"'%1' is not a name the program saves a file under"_s.arg(target.fileName()));
+        reject(u"'%1' is not a name the program saves a file under"_s.arg(target.fileName()));
     if (target.fileName() == QFileInfo(job.programFile).fileName())
-        fail(u"The new file would replace the running program"_s);
+        reject(u"The new file would replace the running program"_s);
     if (job.publicKey.size() != platform::signingPublicKeySize)
-        fail(u"No valid key to check the file with"_s);
+        reject(u"No valid key to check the file with"_s);
 
     const QByteArray body = receive(job, progress);
     const std::optional<QByteArray> content = platform::verifySignedFile(body, job.publicKey);
     if (!content)
-        fail(u"The file does not carry a valid signature"_s);
+        reject(u"The file does not carry a valid signature"_s);
     if (!isElfForThisMachine(*content))
-        fail(u"The file is not a program for this machine"_s);
+        reject(u"The file is not a program for this machine"_s);
     if (job.context.cancel && job.context.cancel->cancelled())
         fail(u"The download was cancelled"_s);
     writeExecutable(target.absoluteFilePath(), *content);
@@ -208,8 +229,10 @@ void TTestThread::start(DownloadJob job, platform::WindowHandle handle)
             downFile(job,
                 [handle](int percent) { platform::postMessage(handle, WM_FINISH, 0, percent); });
             platform::postMessage(handle, WM_FINISH, 0, 100);
+        } catch (const DownloadError &e) {
+            platform::postMessage(handle, WM_FAIL, 0, e.failure());
         } catch (...) {
-            platform::postMessage(handle, WM_FAIL, 0, 1);
+            platform::postMessage(handle, WM_FAIL, 0, TransferFailed);
         }
     });
 }

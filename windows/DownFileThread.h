@@ -6,11 +6,13 @@
 // renamed into place and marked executable.
 
 #include "foundation/UnitFunction.h"
+#include "platform/Error.h"
 #include "platform/Messages.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <chrono>
 #include <functional>
@@ -33,10 +35,38 @@ struct DownloadJob
     DownloadLimits limits;
 };
 
+// Why a download failed: the lParam of the worker's WM_FAIL.
+enum DownloadFailure : qintptr {
+    // No whole answer from the server: connection, status, redirect, time-out, size.
+    TransferFailed = 1,
+    // The file is no signed program for this machine, or not to be saved under its name.
+    FileRejected = 2,
+    // The checked file could not be written beside the program (space, permissions).
+    FileNotWritten = 3,
+};
+
+// A download failure that is not the transfer's.
+class DownloadError : public platform::Error
+{
+public:
+    DownloadError(DownloadFailure failure, QString message)
+        : Error(std::move(message))
+        , m_failure(failure)
+    { }
+    DownloadFailure failure() const { return m_failure; }
+
+private:
+    DownloadFailure m_failure;
+};
+
 // The text after the last "/", "\" or ":" of a name.
 QString fileNamePart(QStringView name);
 
-// A name of letters, digits, ".", "_" and "-" only, not beginning with ".".
+// The files the program reads from its own folder besides itself.
+const QStringList &programFolderFiles();
+
+// A name of letters, digits, ".", "_" and "-" only, not beginning with ".", and none of
+// programFolderFiles().
 bool isValidUpdateFileName(QStringView name);
 
 // ceil(received × 100 ÷ total) in integers; 0 when nothing is announced.
@@ -46,12 +76,14 @@ int progressPercent(qint64 received, qint64 total);
 bool isElfForThisMachine(QByteArrayView file);
 
 // Downloads, checks and writes the file; calls `progress` with the percent received
-// (below 100) while the body arrives with an announced length. Raises platform::Error
-// for every failure; the target is then left as it was, and no temporary file remains.
+// (below 100) while the body arrives with an announced length. Raises DownloadError for a
+// rejected file or name and for a file that cannot be written, platform::Error for the
+// transfer's failures; the target is then left as it was, and no temporary file remains.
 void downFile(const DownloadJob &job, const std::function<void(int percent)> &progress);
 
 // The download on a worker of its own: posts WM_FINISH with the percent (below 100) while
-// the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with 1.
+// the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with the
+// DownloadFailure.
 class TTestThread
 {
 public:

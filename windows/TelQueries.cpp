@@ -40,6 +40,17 @@ std::optional<QString> codeUnder(
     return firstValue(std::move(statement));
 }
 
+// The keyword ?2 found anywhere in the name column, the address or the telephone. SQLite's
+// LIKE reads a pattern only up to a NUL, so a keyword holding one would search a cut-off
+// text; no text of the directory holds a NUL, so such a keyword matches nothing.
+QString keywordMatch(QStringView nameColumn, const QString &keyword)
+{
+    const QString like = u"("_s + nameColumn
+        + u" like '%' || ?2 || '%' or address like '%' || ?2 || '%'"
+          u" or tel like '%' || ?2 || '%')"_s;
+    return keyword.contains(QChar(u'\0')) ? u"0 and "_s + like : like;
+}
+
 // The restriction of an agency query; the values are bound by bindAgencyFilter.
 QString agencyWhere(const AgencyFilter &filter)
 {
@@ -47,8 +58,7 @@ QString agencyWhere(const AgencyFilter &filter)
     if (filter.areaPrefix)
         terms.append(u"areaCode like ?1 || '%'"_s);
     if (filter.keyword)
-        terms.append(u"(name like '%' || ?2 || '%' or address like '%' || ?2 || '%'"
-                     u" or tel like '%' || ?2 || '%')"_s);
+        terms.append(keywordMatch(u"name", *filter.keyword));
     return terms.isEmpty() ? QString() : u" where "_s + terms.join(u" and "_s);
 }
 
@@ -64,8 +74,7 @@ QString stationWhere(const StationFilter &filter)
 {
     QString where = u" where tieLuJu=?1"_s;
     if (filter.keyword)
-        where += u" and (zhanMing like '%' || ?2 || '%' or address like '%' || ?2 || '%'"
-                 u" or tel like '%' || ?2 || '%')"_s;
+        where += u" and "_s + keywordMatch(u"zhanMing", *filter.keyword);
     return where;
 }
 

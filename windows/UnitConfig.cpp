@@ -188,18 +188,25 @@ TInfo_Proxy TFormConfig::windowValues() const
         text_password->text() };
 }
 
-bool TFormConfig::refuseUrlAddress()
+bool TFormConfig::refuseAddress()
 {
-    if (isPlainProxyAddress(text_address->text()))
+    const QString address = text_address->text();
+    QString why;
+    // Without an address the client would not use the proxy at all and connect directly.
+    if (poxType->currentIndex() == 1 && address.isEmpty())
+        why = u"使用HTTP代理时，请填写代理服务器地址（主机名或IP地址）。"_s;
+    else if (!isPlainProxyAddress(address))
+        why = u"代理服务器地址只填写主机名或IP地址，不能包含“://”。"_s;
+    else
         return false;
-    m_services.messageBoxes->error(this, u"代理服务器地址只填写主机名或IP地址，不能包含“://”。"_s);
+    m_services.messageBoxes->error(this, why);
     text_address->setFocus();
     return true;
 }
 
 void TFormConfig::Button2Click()
 {
-    if (refuseUrlAddress())
+    if (refuseAddress())
         return;
     proxyInfo.set(windowValues());
     accept();
@@ -212,7 +219,7 @@ void TFormConfig::Button3Click()
 
 void TFormConfig::btn_testClick()
 {
-    if (refuseUrlAddress())
+    if (refuseAddress())
         return;
     btn_test->setEnabled(false);
     const TInfo_Proxy values = windowValues();

@@ -60,8 +60,9 @@ private:
 
     // The settings as the window shows them.
     TInfo_Proxy windowValues() const;
-    // Shows why an address with a scheme is refused; true when it was refused.
-    bool refuseUrlAddress();
+    // Shows why the address is refused (missing for a proxy, or holding a scheme); true
+    // when it was refused.
+    bool refuseAddress();
     bool guarded(const std::function<void()> &handler);
 
     platform::Services m_services;

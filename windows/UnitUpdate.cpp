@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,23 @@ const QString offerStatus = u"状态：正在连接服务器，请稍等……"_
 const QString updateCaption = u"更  新"_s;
 const QString cancelCaption = u"取  消"_s;
 const QString closeCaption = u"关  闭"_s;
+
+// What the failed state says for each failure the download reports; none for a value
+// the download never posts.
+std::optional<QString> failureText(qintptr failure)
+{
+    switch (failure) {
+    case DownFileThread::TransferFailed:
+        return u"服务器连接失败，请选择镜像站下载"_s;
+    case DownFileThread::FileRejected:
+        return u"新版本文件未通过校验，已被拒绝。\n请选择镜像站下载"_s;
+    case DownFileThread::FileNotWritten:
+        return u"无法在程序所在的文件夹中保存新版本（空间不足或没有写入权限）。\n"
+               u"请选择镜像站下载"_s;
+    default:
+        return std::nullopt;
+    }
+}
 
 QWidget *newPart(const QString &objectName, QWidget *parent)
 {
@@ -177,7 +195,7 @@ QWidget *TFormUpdate::buildProgress()
 QWidget *TFormUpdate::buildFailure()
 {
     QWidget *part = newPart(u"Layout3"_s, this);
-    Text4 = plainLabel(u"Text4"_s, u"服务器连接失败，请选择镜像站下载"_s, part);
+    Text4 = plainLabel(u"Text4"_s, *failureText(DownFileThread::TransferFailed), part);
     auto *links = new QHBoxLayout;
     links->setSpacing(6);
     for (int i = 0; i < int(HudLabels.size()); ++i) {
@@ -265,8 +283,10 @@ void TFormUpdate::WMProgress(const platform::WindowMessage &message)
 
 void TFormUpdate::WMFail(const platform::WindowMessage &message)
 {
-    if (message.lParam != 1)
+    const std::optional<QString> text = failureText(message.lParam);
+    if (!text)
         return;
+    Text4->setText(*text);
     Layout1->hide();
     Layout3->show();
     SpeedButton1->hide();

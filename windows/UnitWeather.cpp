@@ -236,7 +236,7 @@ void TFormWeather::getWeather()
             FetchContext { m_services.fetcher, m_cancel.newToken(), std::nullopt }, m_limits);
     } catch (...) {
         // No thread could be started: the query ends as a failed one.
-        endQuery(failedText);
+        failQuery();
         return;
     }
     textMSG->setText(u"正在获取"_s + cityName->text() + u"天气信息……"_s);
@@ -270,13 +270,28 @@ void TFormWeather::WMFinish(const platform::WindowMessage &message)
         }
         return true;
     });
-    endQuery(shown ? u"信息获取成功！"_s : failedText);
+    if (shown)
+        endQuery(u"信息获取成功！"_s);
+    else
+        failQuery();
 }
 
 void TFormWeather::WMFail(const platform::WindowMessage &message)
 {
     if (message.lParam != 1)
         return;
+    failQuery();
+}
+
+void TFormWeather::failQuery()
+{
+    // The title already names the place asked for: no other place's days may stay under it.
+    for (int d = 0; d < forecastColumns; ++d) {
+        Image[d]->clear();
+        tianQi[d]->clear();
+        wenDu[d]->clear();
+        fengLi[d]->clear();
+    }
     endQuery(failedText);
 }
 

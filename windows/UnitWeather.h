@@ -92,6 +92,8 @@ private:
     void WMFail(const platform::WindowMessage &message);
     void onMessage(const platform::WindowMessage &message);
     void endQuery(const QString &status);
+    // Ends a query that brought no forecast, with the days emptied.
+    void failQuery();
     void setPlace(const QString &name, const QString &code);
 
     void buildLayout();

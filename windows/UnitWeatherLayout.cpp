@@ -84,6 +84,8 @@ void TFormWeather::buildLayout()
     cityName->setText(defaultPlaceName);
     textMSG = newText(u"textMSG"_s, "status", ImageBody);
     textMSG->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // One line: a wrapped status line breaks between any two characters, inside a word.
+    textMSG->setWordWrap(false);
     AniIndicator1 = new QProgressBar(ImageBody);
     AniIndicator1->setObjectName(u"AniIndicator1"_s);
     AniIndicator1->setRange(0, 0);

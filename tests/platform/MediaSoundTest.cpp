@@ -3,7 +3,9 @@
 #include "platform/Sound.h"
 #include "tests/support/LoadedLibraries.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +18,20 @@ TEST(MediaSound, stays_silent_when_its_module_is_missing)
         = platform::createMediaSound(QStringLiteral("/nonexistent"));
     sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
     sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
+    EXPECT_FALSE(processHasLoaded("libQt6Multimedia"));
+}
+
+TEST(MediaSound, loads_no_module_file_of_another_name)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString module = QStringLiteral(AMBROLIN_MEDIA_SOUND_DIR "/")
+        + QLatin1StringView(platform::mediaSoundModuleFileName);
+    for (const char *other : { "ambrolin_media_sound", "libambrolin_media_sound.so" })
+        ASSERT_TRUE(QFile::copy(module, folder.filePath(QLatin1StringView(other)))) << other;
+    const std::unique_ptr<platform::Sound> sound = platform::createMediaSound(folder.path());
+    sound->play(QStringLiteral(AMBROLIN_NOTIFY_SOUND));
+    EXPECT_FALSE(processHasLoaded(qPrintable(folder.path())));
     EXPECT_FALSE(processHasLoaded("libQt6Multimedia"));
 }
 

@@ -190,6 +190,25 @@ TEST_F(ConfigWindow, an_address_with_a_scheme_is_refused_with_a_message)
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
+TEST_F(ConfigWindow, a_proxy_without_an_address_is_refused_by_the_test_and_ok)
+{
+    auto w = open();
+    w->poxType->setCurrentIndex(1);
+    fill(*w, QString(), QString::number(m_proxy.port()), u"traveller"_s, u"s3cret"_s);
+    QTest::mouseClick(w->btn_test, Qt::LeftButton);
+    EXPECT_TRUE(w->btn_test->isEnabled());
+    QTest::mouseClick(w->Button2, Qt::LeftButton);
+    EXPECT_TRUE(w->isVisible());
+    const MessageBoxEntry refused { MessageBoxKind::Error,
+        u"使用HTTP代理时，请填写代理服务器地址（主机名或IP地址）。"_s, {} };
+    EXPECT_EQ(m_fakes.messageBoxes->shown, (QList<MessageBoxEntry> { refused, refused }));
+    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    // Nothing went out, through the proxy or directly.
+    EXPECT_TRUE(platform::waitForWorkers(10s));
+    EXPECT_EQ(m_proxy.requestCount(), 0u);
+    EXPECT_EQ(m_site.requestCount(), 0u);
+}
+
 TEST_F(ConfigWindow, a_passing_test_shows_success_and_keeps_the_tested_settings_after_cancel)
 {
     auto w = open();

@@ -69,6 +69,19 @@ protected:
         return percents;
     }
 
+    // The failure the download reports; none when it succeeded.
+    static std::optional<DownloadFailure> failureOf(const DownloadJob &j)
+    {
+        try {
+            downFile(j, {});
+        } catch (const DownloadError &e) {
+            return e.failure();
+        } catch (const platform::Error &) {
+            return TransferFailed;
+        }
+        return std::nullopt;
+    }
+
     QStringList filesInFolder() const
     {
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -114,6 +127,7 @@ struct FailingCase
 {
     const char *what;
     std::string target;
+    DownloadFailure failure;
 };
 
 void PrintTo(const FailingCase &c, std::ostream *os)
@@ -125,26 +139,27 @@ class DownloadThatFails : public Download, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(DownloadThatFails, fails_and_leaves_no_file)
+TEST_P(DownloadThatFails, fails_for_its_reason_and_leaves_no_file)
 {
-    EXPECT_FALSE(run(job(GetParam().target)));
+    EXPECT_EQ(failureOf(job(GetParam().target)), GetParam().failure);
     EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadThatFails,
-    ::testing::Values(FailingCase { "a redirect answer", fixture::releaseMovedTarget },
-        FailingCase { "not found", fixture::makerPrefix + "/download/missing" },
-        FailingCase { "a tampered file", fixture::releaseTamperedTarget },
-        FailingCase { "a truncated file", fixture::releaseTruncatedTarget },
-        FailingCase { "an unsigned file", fixture::releaseUnsignedTarget }));
+    ::testing::Values(
+        FailingCase { "a redirect answer", fixture::releaseMovedTarget, TransferFailed },
+        FailingCase { "not found", fixture::makerPrefix + "/download/missing", TransferFailed },
+        FailingCase { "a tampered file", fixture::releaseTamperedTarget, FileRejected },
+        FailingCase { "a truncated file", fixture::releaseTruncatedTarget, FileRejected },
+        FailingCase { "an unsigned file", fixture::releaseUnsignedTarget, FileRejected }));
 
 TEST_F(Download, a_file_signed_with_another_key_fails)
 {
     DownloadJob j = job(fixture::releaseTarget);
     j.publicKey = platform::newSigningKeyPair().publicKey;
-    EXPECT_FALSE(run(j));
+    EXPECT_EQ(failureOf(j), FileRejected);
     j.publicKey.clear();
-    EXPECT_FALSE(run(j));
+    EXPECT_EQ(failureOf(j), FileRejected);
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -161,7 +176,7 @@ TEST_F(Download, a_signed_file_that_is_no_program_for_this_machine_fails)
         "/machine", fixture::page(platform::signContent(otherMachine, seed).toStdString()));
     m_server.add("/object", fixture::page(platform::signContent(relocatable, seed).toStdString()));
     for (const std::string target : { "/text", "/machine", "/object" })
-        EXPECT_FALSE(run(job(target))) << target;
+        EXPECT_EQ(failureOf(job(target)), FileRejected) << target;
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -186,16 +201,24 @@ TEST_F(Download, the_running_programs_own_name_fails_before_anything_is_sent)
 {
     DownloadJob j = job(fixture::releaseTarget);
     j.programFile = m_dir.filePath(fixture::fixtureReleaseName);
-    EXPECT_FALSE(run(j));
+    EXPECT_EQ(failureOf(j), FileRejected);
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
 TEST_F(Download, a_name_that_is_a_folder_fails_and_the_folder_stays)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(fixture::fixtureReleaseName));
-    EXPECT_FALSE(run(job(fixture::releaseChunkedTarget)));
+    EXPECT_EQ(failureOf(job(fixture::releaseChunkedTarget)), FileNotWritten);
     EXPECT_TRUE(QFileInfo(m_dir.filePath(fixture::fixtureReleaseName)).isDir());
     EXPECT_EQ(filesInFolder(), QStringList { fixture::fixtureReleaseName });
+}
+
+TEST_F(Download, a_program_folder_that_cannot_be_written_to_is_reported_as_such)
+{
+    DownloadJob j = job(fixture::releaseChunkedTarget);
+    j.savePath = m_dir.filePath(u"gone/"_s + fixture::fixtureReleaseName);
+    EXPECT_EQ(failureOf(j), FileNotWritten);
+    EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
 TEST_F(Download, a_cancelled_download_writes_nothing)
@@ -232,12 +255,21 @@ TEST_F(Download, the_worker_posts_progress_then_100)
     EXPECT_TRUE(platform::waitForWorkers(5s));
 }
 
-TEST_F(Download, the_worker_posts_the_failure)
+TEST_F(Download, the_worker_posts_the_failure_with_its_reason)
 {
-    RecordedMessages window;
-    DownFileThread::TTestThread::start(job(fixture::releaseTamperedTarget), window.handle());
-    ASSERT_TRUE(window.waitFor(WM_FAIL));
-    EXPECT_EQ(window.received().back(), (RecordedMessages::Entry { WM_FAIL, 1 }));
+    const struct
+    {
+        std::string target;
+        DownloadFailure failure;
+    } cases[] = { { fixture::makerPrefix + "/download/missing", TransferFailed },
+        { fixture::releaseTamperedTarget, FileRejected } };
+    for (const auto &c : cases) {
+        RecordedMessages window;
+        DownFileThread::TTestThread::start(job(c.target), window.handle());
+        ASSERT_TRUE(window.waitFor(WM_FAIL)) << c.target;
+        EXPECT_EQ(window.received().back(), (RecordedMessages::Entry { WM_FAIL, c.failure }))
+            << c.target;
+    }
     EXPECT_TRUE(platform::waitForWorkers(5s));
 }
 
@@ -272,10 +304,13 @@ TEST(DownloadRules, the_file_name_is_the_last_part_of_the_name)
 
 TEST(DownloadRules, only_plain_file_names_are_saved)
 {
-    for (const QString &good : { u"ambrolin"_s, u"Ambrolin-1.1.0"_s, u"a_b.c-d"_s, u"x."_s })
+    for (const QString &good : { u"ambrolin"_s, u"Ambrolin-1.1.0"_s, u"a_b.c-d"_s, u"x."_s,
+             u"ambrolin_media_sound"_s, u"sites.ini.new"_s })
         EXPECT_TRUE(isValidUpdateFileName(good)) << good.toStdString();
     for (const QString &bad : { QString(), u".hidden"_s, u".."_s, u"a b"_s, u"新版"_s, u"a/b"_s,
-             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s })
+             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s,
+             // The files the program loads from its own folder.
+             u"ambrolin_media_sound.so"_s, u"sites.ini"_s, u"qt.conf"_s })
         EXPECT_FALSE(isValidUpdateFileName(bad)) << bad.toStdString();
 }
 

@@ -159,6 +159,9 @@ TEST_F(TelQueries, keywords_match_as_bound_like_patterns_and_never_change_the_st
         // Address and telephone count too.
         { u"体育西路"_s, { u"O'Brien's 票务"_s } },
         { u"0755"_s, { u"福田代售点"_s } },
+        // A NUL is part of the keyword: no text holds one, and nothing is cut at it.
+        { u"\0"_s, {} },
+        { u"天河区\0林和"_s, {} },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(agencyNames({ std::nullopt, c.keyword }), c.names) << c.keyword.toStdString();

@@ -46,9 +46,10 @@ protected:
     QString programFile() const { return m_dir.filePath(u"ambrolin"_s); }
     QString savedFile() const { return m_dir.filePath(fixture::fixtureReleaseName); }
 
-    std::unique_ptr<TFormUpdate> open()
+    std::unique_ptr<TFormUpdate> open(const QString &program = {})
     {
-        auto window = std::make_unique<TFormUpdate>(m_fakes.services(), nullptr, programFile());
+        auto window = std::make_unique<TFormUpdate>(
+            m_fakes.services(), nullptr, program.isEmpty() ? programFile() : program);
         window->show();
         return window;
     }
@@ -131,7 +132,7 @@ TEST_F(UpdateWindow, the_close_button_after_completion_closes_only_the_window)
 
 TEST_F(UpdateWindow, a_failed_download_offers_the_five_mirrors)
 {
-    updateUrl = m_site.base() + QString::fromStdString(fixture::releaseTamperedTarget);
+    updateUrl = m_site.base() + u"/nowhere"_s;
     auto w = open();
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Layout3->isVisible(); }, 10000));
@@ -159,11 +160,43 @@ TEST_F(UpdateWindow, a_failed_download_offers_the_five_mirrors)
     EXPECT_FALSE(w->closesProgram());
 }
 
-TEST_F(UpdateWindow, a_failure_message_other_than_1_is_ignored)
+TEST_F(UpdateWindow, a_failed_download_says_why_and_offers_the_mirrors)
+{
+    const struct
+    {
+        const char *what;
+        std::string target;
+        QString program;
+        QString text;
+    } cases[] = {
+        { "no answer", "/nowhere", programFile(), u"服务器连接失败，请选择镜像站下载"_s },
+        { "a tampered file", fixture::releaseTamperedTarget, programFile(),
+            u"新版本文件未通过校验，已被拒绝。\n请选择镜像站下载"_s },
+        { "a program folder that cannot be written to", fixture::releaseTarget,
+            m_dir.filePath(u"gone/ambrolin"_s),
+            u"无法在程序所在的文件夹中保存新版本（空间不足或没有写入权限）。\n请选择镜像站下载"_s },
+    };
+    for (const auto &c : cases) {
+        updateUrl = m_site.base() + QString::fromStdString(c.target);
+        auto w = open(c.program);
+        QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Layout3->isVisible(); }, 10000)) << c.what;
+        EXPECT_EQ(w->Text4->text(), c.text) << c.what;
+        EXPECT_FALSE(w->Layout1->isVisible()) << c.what;
+        for (const QPushButton *link : w->HudLabels)
+            EXPECT_TRUE(link->isVisible()) << c.what;
+        EXPECT_EQ(w->SpeedButton2->text(), u"取  消"_s) << c.what;
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+TEST_F(UpdateWindow, a_failure_message_of_no_known_reason_is_ignored)
 {
     auto w = open();
     QTest::mouseClick(w->SpeedButton1, Qt::LeftButton);
     platform::postMessage(w->handle(), WM_FAIL, 0, 0);
+    platform::postMessage(w->handle(), WM_FAIL, 0, 4);
     QTest::qWait(20);
     EXPECT_FALSE(w->Layout3->isVisible());
 }

@@ -45,6 +45,17 @@ QImage shownPicture(const QLabel *image)
     return image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// Whether every day shows no picture and no text.
+bool daysEmpty(const TFormWeather &w)
+{
+    for (int d = 0; d < forecastColumns; ++d) {
+        if (!w.Image[d]->pixmap().isNull() || !w.tianQi[d]->text().isEmpty()
+            || !w.wenDu[d]->text().isEmpty() || !w.fengLi[d]->text().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 class WeatherWindow : public ::testing::Test
 {
 protected:
@@ -158,11 +169,12 @@ TEST_F(WeatherWindow, choosing_a_city_lists_its_counties_and_makes_it_the_place)
     EXPECT_EQ(w->cityCode(), u"101010200"_s);
 }
 
-TEST_F(WeatherWindow, a_failed_query_says_so_and_keeps_the_days_shown)
+TEST_F(WeatherWindow, a_failed_query_says_so_and_shows_no_other_places_days)
 {
     auto w = open();
     ASSERT_TRUE(query(*w));
     ASSERT_EQ(w->tianQi[0]->text(), u"晴"_s);
+    ASSERT_FALSE(daysEmpty(*w));
 
     // 海淀 is not served: 404.
     select(w->ListBoxSheng, u"北京"_s);
@@ -170,13 +182,8 @@ TEST_F(WeatherWindow, a_failed_query_says_so_and_keeps_the_days_shown)
     ASSERT_TRUE(query(*w));
     EXPECT_EQ(w->textMSG->text(), u"获取失败,请稍候再试！"_s);
     EXPECT_FALSE(w->AniIndicator1->isVisible());
-    EXPECT_EQ(w->tianQi[0]->text(), u"晴"_s);
-
-    // A document whose weatherinfo is no object ends as a failure too.
-    m_site.add("/weather/data/101010200.html", fixture::page("{\"weatherinfo\":\"none\"}"));
-    ASSERT_TRUE(query(*w));
-    EXPECT_EQ(w->textMSG->text(), u"获取失败,请稍候再试！"_s);
-    EXPECT_EQ(w->tianQi[0]->text(), u"晴"_s);
+    EXPECT_EQ(w->cityName->text(), u"海淀"_s);
+    EXPECT_TRUE(daysEmpty(*w));
 
     // A service text is shown as it is, never as markup.
     QString doc = u"{\"weatherinfo\":{"_s;
@@ -191,6 +198,33 @@ TEST_F(WeatherWindow, a_failed_query_says_so_and_keeps_the_days_shown)
     EXPECT_EQ(w->tianQi[0]->text(), u"<i>雾</i>"_s);
     EXPECT_EQ(w->wenDu[0]->textFormat(), Qt::PlainText);
     EXPECT_EQ(shownPicture(w->Image[0]), weatherPicture(0));
+
+    // A document whose weatherinfo is no object ends as a failure too.
+    m_site.add("/weather/data/101010200.html", fixture::page("{\"weatherinfo\":\"none\"}"));
+    ASSERT_TRUE(query(*w));
+    EXPECT_EQ(w->textMSG->text(), u"获取失败,请稍候再试！"_s);
+    EXPECT_TRUE(daysEmpty(*w));
+}
+
+TEST_F(WeatherWindow, the_status_line_stands_whole_on_one_line_while_loading)
+{
+    auto w = open();
+    select(w->ListBoxSheng, u"黑龙江"_s);
+    select(w->ListBoxShi, u"哈尔滨"_s);
+    select(w->ListBoxXian, u"木兰"_s);
+    // The answer stalls, so the busy indicator stands beside the status line.
+    m_site.add("/weather/data/101050113.html", fixture::stall(std::string(100, ' '), 10));
+    QTest::mouseClick(w->BitmapButton1, Qt::LeftButton);
+    const QString loading = u"正在获取木兰天气信息……"_s;
+    ASSERT_EQ(w->textMSG->text(), loading);
+    // A line as wide as the text is never broken.
+    const auto fits = [&] {
+        return w->textMSG->text() == loading
+            && w->textMSG->contentsRect().width()
+            >= w->textMSG->fontMetrics().horizontalAdvance(loading);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fits, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->BitmapButton1->isEnabled(); }, 10000));
 }
 
 TEST_F(WeatherWindow, a_missing_database_is_reported_and_a_query_asks_for_a_city)
