@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/types.h>
 #include <vector>
 
 class QAction;
@@ -30,6 +32,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -41,6 +44,7 @@ class TooltipBalloon;
 } // namespace platform
 
 class TFormMain;
+struct HistoryInputs;
 
 // The main window, set by the program entry; the target of the workers' messages.
 extern TFormMain *FormMain;
@@ -65,6 +69,9 @@ struct MainWindowSetup
     std::function<void(QWidget *owner)> showUpdateWindow;
     // Where the proxy password's protection key lives (empty: the user's config folder).
     QString protectionKeyFolder;
+    // Who must own the data folder (empty: the user running the program); tests set another
+    // owner to have the folder refused.
+    std::optional<uid_t> dataFolderOwner;
     // The limits of the page fetches this window's workers make (tests shorten them).
     FetchLimits fetchLimits = htmlFetchLimits;
     // The limits of the fetches on a direct connection (the railway-ticket site's listings).
@@ -195,6 +202,9 @@ private:
     // window cancels when it goes.
     FetchContext fetchContext();
     void FormCreate();
+    void openDataFolder();
+    void reportRefusedDataFolder();
+    void showHistoryInputs(const HistoryInputs &in);
     bool FormClose();
     void FormDestroy();
     void TimerYanShiTimer();
@@ -281,6 +291,10 @@ private:
     platform::MessagePort *m_port = nullptr;
     std::unique_ptr<platform::DataProtection> m_protection;
     std::unique_ptr<platform::IniFile> historyIni;
+    // Why the data folder is not used in this run (empty: it is), and the folder of this run
+    // alone that then holds the data files instead.
+    QString m_dataFolderRefusal;
+    std::unique_ptr<QTemporaryDir> m_oneRunFolder;
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
