@@ -13,6 +13,20 @@ namespace {
 
 constexpr int lineCount = 26;
 
+// The embedded data files and the names they are written under, in the order of writing.
+struct DataFile
+{
+    QLatin1StringView resourceName;
+    QLatin1StringView fileName;
+};
+constexpr std::array dataFiles = {
+    DataFile { QLatin1StringView("notify"), QLatin1StringView("notify.mp3") },
+    DataFile { QLatin1StringView("py"), QLatin1StringView("py.fdb") },
+    DataFile { QLatin1StringView("polyphone"), QLatin1StringView("polyphone.fdb") },
+    DataFile { QLatin1StringView("station"), QLatin1StringView("station.fdb") },
+    DataFile { QLatin1StringView("Merovant"), QLatin1StringView("Merovant.db") },
+};
+
 // One station name with its pinyin, computed once.
 struct StationEntry
 {
@@ -131,14 +145,19 @@ QStringList decodeStationLines(QByteArrayView content)
     return lines;
 }
 
+QStringList dataFileNames()
+{
+    QStringList names;
+    for (const DataFile &file : dataFiles)
+        names.append(file.fileName);
+    return names;
+}
+
 void initAutoCompleteData(const QString &dir, QStringList &stations)
 {
     const QString type = QStringLiteral("exefile");
-    extractResFile(QStringLiteral("notify"), type, dir + QStringLiteral("notify.mp3"));
-    extractResFile(QStringLiteral("py"), type, dir + QStringLiteral("py.fdb"));
-    extractResFile(QStringLiteral("polyphone"), type, dir + QStringLiteral("polyphone.fdb"));
-    extractResFile(QStringLiteral("station"), type, dir + QStringLiteral("station.fdb"));
-    extractResFile(QStringLiteral("Merovant"), type, dir + QStringLiteral("Merovant.db"));
+    for (const DataFile &file : dataFiles)
+        extractResFile(file.resourceName, type, dir + file.fileName);
 
     loadPYTable(dir + QStringLiteral("py.fdb"));
     loadPolyphoneTable(dir + QStringLiteral("polyphone.fdb"));

@@ -17,6 +17,9 @@ class QListWidget;
 // when a file cannot be unpacked; the files after it are then not written.
 void initAutoCompleteData(const QString &dir, QStringList &stations);
 
+// The names of the five data files initAutoCompleteData writes, in its order.
+QStringList dataFileNames();
+
 // The lines of a station list file: a byte-order mark picks the encoding, else GBK; lines
 // end in CR LF, LF or CR; an empty line counts, a final line end adds no line.
 QStringList decodeStationLines(QByteArrayView content);

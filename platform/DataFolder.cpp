@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,17 +60,54 @@ int openFolder(const QByteArray &native)
     return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-void makeOpenedFolderPrivate(const QString &path, int fd)
+void makeOpenedFolderPrivate(const QString &path, int fd, uid_t owner)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0)
         refuse(path, systemMessage(errno));
     if (!S_ISDIR(st.st_mode))
         refuse(path, u"它不是文件夹"_s);
-    if (st.st_uid != ::geteuid())
+    if (st.st_uid != owner)
         refuse(path, u"它属于其他用户"_s);
     if ((st.st_mode & 07777) != privateFolderMode && ::fchmod(fd, privateFolderMode) != 0)
         refuse(path, u"无法把权限改为 0700："_s + systemMessage(errno));
+}
+
+// Whether `entry` is `name` followed by "." and the six letters or digits of mkostemp(3).
+bool isTemporaryOf(QByteArrayView entry, QByteArrayView name)
+{
+    constexpr qsizetype suffixLength = 6;
+    if (entry.size() != name.size() + 1 + suffixLength || !entry.startsWith(name)
+        || entry[name.size()] != '.')
+        return false;
+    for (const char c : entry.sliced(name.size() + 1)) {
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+    }
+    return true;
+}
+
+QList<QByteArray> entriesOf(int folder)
+{
+    QList<QByteArray> entries;
+    DIR *listing = ::fdopendir(::dup(folder));
+    if (!listing)
+        return entries;
+    while (const dirent *entry = ::readdir(listing))
+        entries.append(QByteArray(entry->d_name));
+    ::closedir(listing);
+    return entries;
+}
+
+// A writer holds its temporary locked until it is renamed into place; a killed one holds
+// nothing, so a lock taken here means the file is stale.
+void removeIfStale(int folder, const char *name)
+{
+    const UniqueFd fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st = {};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)
+        && st.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+        ::unlinkat(folder, name, 0);
 }
 
 } // namespace
@@ -84,7 +124,7 @@ QString dataFolderPath()
     return base + u"/tevlon/"_s;
 }
 
-void ensurePrivateFolder(const QString &path)
+void ensurePrivateFolder(const QString &path, uid_t owner)
 {
     // A trailing "/" would make the last component follow a link to a folder.
     const QString folder = withoutTrailingSlashes(path);
@@ -99,11 +139,58 @@ void ensurePrivateFolder(const QString &path)
         UniqueFd created(openFolder(native));
         if (created.get() < 0)
             refuseUnopened(path, native, errno);
-        return makeOpenedFolderPrivate(path, created.get());
+        return makeOpenedFolderPrivate(path, created.get(), owner);
     }
     if (fd.get() < 0)
         refuseUnopened(path, native, errno);
-    makeOpenedFolderPrivate(path, fd.get());
+    makeOpenedFolderPrivate(path, fd.get(), owner);
+}
+
+std::unique_ptr<QTemporaryDir> createOneRunFolder()
+{
+    // QDir::tempPath() is empty when $TMPDIR names no folder.
+    const QString bases[] = { qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath() };
+    for (const QString &base : bases) {
+        if (!QDir::isAbsolutePath(base))
+            continue;
+        auto folder = std::make_unique<QTemporaryDir>(base + u"/tevlon-XXXXXX"_s);
+        if (!folder->isValid())
+            continue;
+        try {
+            ensurePrivateFolder(folder->path());
+            return folder;
+        } catch (const Error &) { }
+    }
+    return nullptr;
+}
+
+void removeStaleTemporaries(const QString &folder, const QStringList &fileNames)
+{
+    const UniqueFd fd(openFolder(QFile::encodeName(withoutTrailingSlashes(folder))));
+    struct stat st = {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    QList<QByteArray> names;
+    for (const QString &name : fileNames)
+        names.append(QFile::encodeName(name));
+    for (const QByteArray &entry : entriesOf(fd.get())) {
+        for (const QByteArray &name : names) {
+            if (isTemporaryOf(entry, name))
+                removeIfStale(fd.get(), entry.constData());
+        }
+    }
+}
+
+int createTemporaryFor(const QString &path, QByteArray &name)
+{
+    name = QFile::encodeName(path) + ".XXXXXX";
+    // mkostemp creates the file new (O_EXCL) with mode 0600.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    // Where locks are not kept (some network file systems) this fails, and the cleaning
+    // fails alike and removes nothing: the write goes on all the same.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
 }
 
 bool makeFilePrivate(const QString &path)
@@ -120,9 +207,8 @@ void replaceFile(const QString &path, QByteArrayView bytes)
 {
     const auto fail
         = [&](int error) { return Error(u"无法写入 "_s + path + u"："_s + systemMessage(error)); };
-    QByteArray pattern = QFile::encodeName(path) + ".XXXXXX";
-    // mkostemp creates the file new (O_EXCL) with mode 0600.
-    const UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    QByteArray temporary;
+    const UniqueFd fd(createTemporaryFor(path, temporary));
     if (fd.get() < 0)
         throw fail(errno);
     const char *data = bytes.data();
@@ -142,10 +228,10 @@ void replaceFile(const QString &path, QByteArrayView bytes)
     if (error == 0 && ::fsync(fd.get()) != 0)
         error = errno;
     // rename replaces the directory entry: a link at `path` goes, its target stays.
-    if (error == 0 && ::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0)
+    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(pattern.constData());
+        ::unlink(temporary.constData());
         throw fail(error);
     }
 }

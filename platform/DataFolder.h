@@ -2,6 +2,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+class QTemporaryDir;
 
 namespace platform {
 
@@ -11,9 +17,28 @@ QString dataFolderPath();
 
 // Makes sure the folder exists and is the user's alone: a missing one is created (with
 // missing parents) with mode 0700, an existing one of the user's is tightened to 0700.
-// Raises platform::Error when the path is a symbolic link, is not a folder, or belongs to
-// another user. The mode is changed on the opened folder, never through its path.
-void ensurePrivateFolder(const QString &path);
+// Raises platform::Error when the path is a symbolic link, is not a folder, belongs to
+// another user than `owner` (tests pretend another one), or cannot be made 0700. The mode
+// is changed on the opened folder, never through its path; a refused folder is left as is.
+void ensurePrivateFolder(const QString &path, uid_t owner = ::geteuid());
+
+// A new, empty folder of the user's alone (mode 0700, a unique name) for a run that must
+// not use its data folder: under $XDG_RUNTIME_DIR when that is set, else under the system's
+// temporary folder. It goes, with its contents, when the returned object goes; nullptr when
+// no such folder could be made.
+std::unique_ptr<QTemporaryDir> createOneRunFolder();
+
+// Removes what a killed replaceFile() left in `folder`: regular files of the user's named
+// "<one of fileNames>.XXXXXX", the six letters or digits mkostemp(3) puts there, that no
+// writer holds at the moment. Every other file is left alone, and nothing happens when
+// `folder` is missing, a link or not the user's.
+void removeStaleTemporaries(const QString &folder, const QStringList &fileNames);
+
+// Creates the temporary file for a new version of `path` beside it: path + ".XXXXXX", mode
+// 0600, held locked for as long as the returned descriptor is open, so that
+// removeStaleTemporaries() leaves it alone while it is written. `name` receives its native
+// name. Returns -1 with errno set when it cannot be created.
+int createTemporaryFor(const QString &path, QByteArray &name);
 
 // Restricts a file to its owner (mode 0600), our stand-in for "hidden and system".
 // Returns false when the mode cannot be set, or when the path is a symbolic link or
@@ -21,9 +46,9 @@ void ensurePrivateFolder(const QString &path);
 bool makeFilePrivate(const QString &path);
 
 // Replaces the file with `bytes` in one step: they go to a new file of mode 0600 in the
-// same folder, which is synced and then renamed over the old one. A symbolic link
-// standing at `path` is replaced itself; its target is never written. Raises
-// platform::Error with the reason when that fails; the old file then stays as it was.
+// same folder (see createTemporaryFor()), which is synced and then renamed over the old
+// one. A symbolic link standing at `path` is replaced itself; its target is never written.
+// Raises platform::Error with the reason when that fails; the old file then stays as it was.
 void replaceFile(const QString &path, QByteArrayView bytes);
 
 } // namespace platform

@@ -118,8 +118,8 @@ KeyRead loadKey(const QString &path, Key &key)
 // link(2) never replaces a file, and the key file is never seen partly written.
 void createKey(const QString &folder, const QString &path)
 {
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    QByteArray temporary;
+    const UniqueFd fd(createTemporaryFor(path, temporary));
     if (fd.get() < 0)
         return;
     Key key;
@@ -177,6 +177,11 @@ QByteArray DataProtection::protect(QByteArrayView plain) const
         reinterpret_cast<const unsigned char *>(plain.data()), std::size_t(plain.size()), nonce,
         key.data());
     return sealed;
+}
+
+void DataProtection::removeStaleTemporaries() const
+{
+    platform::removeStaleTemporaries(m_keyFolder, { keyFileName });
 }
 
 std::optional<QString> DataProtection::keyProblem() const

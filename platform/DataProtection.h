@@ -31,6 +31,10 @@ public:
     // the key is usable or simply not there yet.
     std::optional<QString> keyProblem() const;
 
+    // Removes the temporary key files that a program killed while creating the key left in
+    // the key folder.
+    void removeStaleTemporaries() const;
+
 private:
     QString m_keyFolder;
 };

@@ -63,7 +63,11 @@ TInfo_Proxy readProxySettings(
 
 HistoryInputs readHistoryInputs(const platform::IniFile &file, const QDate &today)
 {
-    const platform::IniDocument ini = file.load();
+    return readHistoryInputs(file.load(), today);
+}
+
+HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &today)
+{
     HistoryInputs in;
     in.ypStartStation = ini.readString(sectionYP, QStringLiteral("startStation"), QString());
     in.ypArriveStation = ini.readString(sectionYP, QStringLiteral("arriveStation"), QString());

@@ -38,6 +38,7 @@ TInfo_Proxy readProxySettings(
 // Reads the stored inputs. Dates come back as "yyyy-MM-dd"; an empty or unreadable date
 // gives today. A range outside 0..19 selects the first entry.
 HistoryInputs readHistoryInputs(const platform::IniFile &ini, const QDate &today);
+HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &today);
 
 // Writes the thirteen keys in their order in one step: the file is read once, every key
 // changed and the file replaced once. A stored password that cannot be opened is kept as

@@ -2,6 +2,7 @@
 
 #include "foundation/Define.h"
 #include "foundation/ListingStore.h"
+#include "foundation/UnitAutoComplete.h"
 #include "foundation/UnitFunction.h"
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 TFormMain *FormMain = nullptr;
@@ -53,12 +55,8 @@ TFormMain::~TFormMain()
 
 void TFormMain::FormCreate()
 {
-    tempPath = platform::dataFolderPath();
-    try {
-        platform::ensurePrivateFolder(tempPath);
-    } catch (const platform::Error &) {
-        // Not reported here: writing the data files at the first tick fails and says so.
-    }
+    openDataFolder();
+    m_protection->removeStaleTemporaries();
     appVersion = releaseAppVersion;
     versionDate = releaseVersionDate;
     Text_Title->setText(QStringLiteral("Ambrolin - 全功能软件 ") + appVersion);
@@ -76,10 +74,45 @@ void TFormMain::FormCreate()
     TimerYanShi->start();
 }
 
+// The data folder is used only when it is the user's alone: anyone else who can change it
+// could plant a history file with a proxy of theirs or replace the data files. Otherwise this
+// run keeps no history and unpacks the data files into a new folder of its own, which goes
+// when the window goes.
+void TFormMain::openDataFolder()
+{
+    tempPath = platform::dataFolderPath();
+    try {
+        platform::ensurePrivateFolder(tempPath, m_setup.dataFolderOwner.value_or(::geteuid()));
+        platform::removeStaleTemporaries(tempPath, dataFileNames() << historyFileName);
+        return;
+    } catch (const platform::Error &refusal) {
+        m_dataFolderRefusal = refusal.message();
+    }
+    m_oneRunFolder = platform::createOneRunFolder();
+    tempPath = m_oneRunFolder ? m_oneRunFolder->path() + u'/' : QString();
+}
+
+void TFormMain::reportRefusedDataFolder()
+{
+    const QString consequence = tempPath.isEmpty()
+        ? QStringLiteral("也无法另建一个只供本次运行使用的文件夹，程序将退出。")
+        : QStringLiteral("本次运行不读取也不写入这个文件夹：不恢复也不保存上次的输入和代理设置，"
+                         "数据文件改用程序自带的副本。请检查这个文件夹或环境变量 TEMP。");
+    m_setup.services.messageBoxes->error(
+        this, m_dataFolderRefusal + QStringLiteral("。\n") + consequence);
+}
+
 void TFormMain::TimerYanShiTimer()
 {
     if (m_timerYanShiTag == 0) {
         m_timerYanShiTag = 1;
+        if (!m_dataFolderRefusal.isEmpty())
+            reportRefusedDataFolder();
+        // Without a folder for the data files the program cannot work.
+        if (tempPath.isEmpty()) {
+            close();
+            return;
+        }
         // The history file comes first, so that the update check already uses the stored proxy.
         guarded([this] { initHistory(); });
         if (m_setup.startUpdateCheck)
@@ -92,9 +125,21 @@ void TFormMain::TimerYanShiTimer()
 
 void TFormMain::initHistory()
 {
+    const QDate today = m_setup.services.clock->now().date();
+    if (!m_dataFolderRefusal.isEmpty()) {
+        showHistoryInputs(readHistoryInputs(platform::IniDocument(), today));
+        return;
+    }
     historyIni = std::make_unique<platform::IniFile>(tempPath + historyFileName);
     proxyInfo.set(readProxySettings(*historyIni, *m_protection));
-    const HistoryInputs in = readHistoryInputs(*historyIni, m_setup.services.clock->now().date());
+    showHistoryInputs(readHistoryInputs(*historyIni, today));
+    // A refused key leaves the stored password unread (and kept); the user must act.
+    if (const std::optional<QString> problem = m_protection->keyProblem())
+        m_setup.services.messageBoxes->error(this, *problem);
+}
+
+void TFormMain::showHistoryInputs(const HistoryInputs &in)
+{
     Text_yp_StartStation->setText(in.ypStartStation);
     Text_yp_ArriveStation->setText(in.ypArriveStation);
     Text_yp_StartTime->setText(in.ypStartTime);
@@ -103,9 +148,6 @@ void TFormMain::initHistory()
     text_train_sp->setText(in.spTrain);
     Text_sp_StartTime->setText(in.spStartTime);
     date_range->setCurrentIndex(in.spRange);
-    // A refused key leaves the stored password unread (and kept); the user must act.
-    if (const std::optional<QString> problem = m_protection->keyProblem())
-        m_setup.services.messageBoxes->error(this, *problem);
 }
 
 // Writes the history file; false when that failed, and the window then stays open

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/types.h>
 #include <vector>
 
 class QAction;
@@ -31,6 +33,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTemporaryDir;
 class QTimer;
 class QToolButton;
 
@@ -43,6 +46,7 @@ class TooltipBalloon;
 
 class ListingGridModel;
 class TFormMain;
+struct HistoryInputs;
 
 // The main window, set by the program entry; the target of the workers' messages.
 extern TFormMain *FormMain;
@@ -67,6 +71,9 @@ struct MainWindowSetup
     std::function<void(QWidget *owner)> showUpdateWindow;
     // Where the proxy password's protection key lives (empty: the user's config folder).
     QString protectionKeyFolder;
+    // Who must own the data folder (empty: the user running the program); tests set another
+    // owner to have the folder refused.
+    std::optional<uid_t> dataFolderOwner;
     // The limits of the page fetches this window's workers make (tests shorten them).
     FetchLimits fetchLimits = htmlFetchLimits;
     // The limits of the fetches on a direct connection (the railway-ticket site's listings).
@@ -197,6 +204,9 @@ private:
     // window cancels when it goes.
     FetchContext fetchContext();
     void FormCreate();
+    void openDataFolder();
+    void reportRefusedDataFolder();
+    void showHistoryInputs(const HistoryInputs &in);
     bool FormClose();
     void FormDestroy();
     void TimerYanShiTimer();
@@ -286,6 +296,10 @@ private:
     platform::MessagePort *m_port = nullptr;
     std::unique_ptr<platform::DataProtection> m_protection;
     std::unique_ptr<platform::IniFile> historyIni;
+    // Why the data folder is not used in this run (empty: it is), and the folder of this run
+    // alone that then holds the data files instead.
+    QString m_dataFolderRefusal;
+    std::unique_ptr<QTemporaryDir> m_oneRunFolder;
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;

@@ -2,13 +2,14 @@
 
 #include "platform/Error.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <optional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,33 +22,6 @@ mode_t modeOf(const QString &path)
     struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QString &value)
-        : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            m_old = qgetenv(name);
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            qputenv(m_name, *m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 TEST(DataFolderPath, takes_temp_then_the_cache_folder_then_home)
 {
@@ -117,6 +91,41 @@ TEST_F(PrivateFolderTest, refuses_a_folder_of_another_user)
     EXPECT_THROW(platform::ensurePrivateFolder(path(u"theirs/"_s)), platform::Error);
 }
 
+TEST_F(PrivateFolderTest, a_folder_of_another_owner_is_refused_and_left_as_it_is)
+{
+    const QString folder = path(u"theirs"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    try {
+        platform::ensurePrivateFolder(folder + u'/', ::geteuid() + 1);
+        ADD_FAILURE() << "accepted a folder of another owner";
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.message(), u"无法使用文件夹 "_s + folder + u"/：它属于其他用户"_s);
+    }
+    EXPECT_EQ(modeOf(folder), 0777u);
+}
+
+TEST_F(PrivateFolderTest, a_folder_for_one_run_is_private_and_goes_with_its_owner)
+{
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", m_dir.path());
+    QString made;
+    {
+        const std::unique_ptr<QTemporaryDir> folder = platform::createOneRunFolder();
+        ASSERT_TRUE(folder);
+        made = folder->path();
+        EXPECT_EQ(QFileInfo(made).path(), m_dir.path());
+        EXPECT_EQ(modeOf(made), 0700u);
+    }
+    EXPECT_FALSE(QFileInfo::exists(made));
+
+    // A file where the runtime folder should be; no temporary folder at all.
+    QFile file(path(u"file"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const ScopedEnv noRuntime("XDG_RUNTIME_DIR", file.fileName());
+    const ScopedEnv noTemp("TMPDIR", path(u"missing"_s));
+    EXPECT_EQ(platform::createOneRunFolder(), nullptr);
+}
+
 TEST_F(PrivateFolderTest, an_existing_folder_open_to_others_is_tightened_to_0700)
 {
     const QString folder = path(u"tevlon"_s);
@@ -162,6 +171,66 @@ TEST_F(PrivateFolderTest, private_file_has_mode_0600)
     EXPECT_TRUE(platform::makeFilePrivate(file.fileName()));
     EXPECT_EQ(modeOf(file.fileName()), 0600u);
     EXPECT_FALSE(platform::makeFilePrivate(path(u"missing"_s)));
+}
+
+// What a killed save leaves: "<name>.XXXXXX" as mkostemp makes it. Only those of our own
+// names, of that exact shape, that no writer holds, go.
+TEST_F(PrivateFolderTest, stale_temporaries_of_our_files_are_removed_and_nothing_else)
+{
+    const QStringList ours = { u"historyLog.ini"_s, u"station.fdb"_s };
+    struct Case
+    {
+        const char *name;
+        bool removed;
+    };
+    const Case files[] = {
+        { "historyLog.ini.a1B2c3", true },
+        { "station.fdb.ZZZZZZ", true },
+        { "historyLog.ini", false },
+        { "historyLog.ini.a1B2c", false },
+        { "historyLog.ini.a1B2c3d", false },
+        { "historyLog.ini.a1-2c3", false },
+        { "historyLog.ini.a1B2c3.bak", false },
+        { "xhistoryLog.ini.a1B2c3", false },
+        { "HISTORYLOG.INI.a1B2c3", false },
+        { "notes.txt.a1B2c3", false },
+    };
+    for (const Case &c : files) {
+        QFile file(path(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left behind");
+    }
+    // Of our shape but no regular file: a folder, a link (its target stays), a FIFO.
+    ASSERT_TRUE(QDir().mkdir(path(u"station.fdb.folder"_s)));
+    ASSERT_TRUE(QFile::link(path(u"notes.txt.a1B2c3"_s), path(u"station.fdb.linked"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"station.fdb.fifo00"_s)).constData(), 0600), 0);
+    // One a save in progress holds.
+    QByteArray held;
+    const int writer = platform::createTemporaryFor(path(u"historyLog.ini"_s), held);
+    ASSERT_GE(writer, 0);
+
+    platform::removeStaleTemporaries(m_dir.path(), ours);
+
+    for (const Case &c : files)
+        EXPECT_EQ(QFileInfo::exists(path(QString::fromLatin1(c.name))), !c.removed) << c.name;
+    for (const QString &kept : { path(u"station.fdb.folder"_s), path(u"station.fdb.linked"_s),
+             path(u"station.fdb.fifo00"_s), QFile::decodeName(held) })
+        EXPECT_TRUE(QFileInfo(kept).exists() || QFileInfo(kept).isSymLink()) << kept.toStdString();
+    ::close(writer);
+
+    platform::removeStaleTemporaries(m_dir.path(), ours);
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(held))) << "no longer held: stale";
+}
+
+TEST_F(PrivateFolderTest, stale_temporaries_are_not_looked_for_through_a_link)
+{
+    ASSERT_TRUE(QDir().mkdir(path(u"real"_s)));
+    ASSERT_TRUE(QFile::link(path(u"real"_s), path(u"link"_s)));
+    QFile file(path(u"real/historyLog.ini.a1B2c3"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::removeStaleTemporaries(path(u"link/"_s), { u"historyLog.ini"_s });
+    EXPECT_TRUE(file.exists());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ScopedEnv.h"
 #include "tickets/UnitMain.h"
 
 #include <QComboBox>
@@ -18,7 +19,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,8 @@ protected:
     QTemporaryDir temp;
     FakeServices fakes;
     QList<platform::WindowHandle> updateChecks;
+    TInfo_Proxy proxyAtUpdateCheck;
+    std::optional<uid_t> dataFolderOwner;
     int dataFileCalls = 0;
     int updateWindows = 0;
     bool failDataFiles = false;
@@ -46,7 +52,11 @@ protected:
         MainWindowSetup setup;
         setup.services = fakes.services();
         setup.protectionKeyFolder = temp.filePath(QStringLiteral("keys"));
-        setup.startUpdateCheck = [this](platform::WindowHandle h) { updateChecks.append(h); };
+        setup.dataFolderOwner = dataFolderOwner;
+        setup.startUpdateCheck = [this](platform::WindowHandle h) {
+            updateChecks.append(h);
+            proxyAtUpdateCheck = proxyInfo.get();
+        };
         setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
             ++dataFileCalls;
             if (realDataFiles)
@@ -178,6 +188,186 @@ TEST_F(MainWindowTest, a_failed_data_file_step_is_reported_and_leaves_history_an
     EXPECT_EQ(fakes.messageBoxes->shown[0].text, QStringLiteral("数据文件写入失败"));
     EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("南京"));
     EXPECT_TRUE(listYP && listSP && threadFlags && stationList);
+}
+
+// Everything inotify reports about the files of a folder: any open, read or change.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_ALL_EVENTS);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+    ~FolderWatch() { ::close(m_fd); }
+
+    // The names of the files something happened to; the folder's own events (being opened
+    // to look at it) are not counted.
+    QStringList touchedFiles() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len > 0)
+                    names.append(QFile::decodeName(event->name));
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// Each file of a folder with its content and mode, and the folder's own mode.
+std::map<QString, std::pair<QByteArray, mode_t>> snapshot(const QString &folder)
+{
+    std::map<QString, std::pair<QByteArray, mode_t>> files;
+    struct stat st = {};
+    ::stat(QFile::encodeName(folder).constData(), &st);
+    files[QStringLiteral(".")] = { QByteArray(), st.st_mode };
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::ReadOnly);
+        ::stat(QFile::encodeName(file.fileName()).constData(), &st);
+        files[name] = { file.readAll(), st.st_mode };
+    }
+    return files;
+}
+
+// Another user who can change the data folder could plant a history file with a proxy of
+// theirs, or data files of their own: such a folder is neither read nor written.
+TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_written)
+{
+    struct Case
+    {
+        const char *what;
+        bool link; // else a folder of another user, open to all
+        bool noFolderForTheRun; // and none can be made in its place: the program ends
+        QString reason;
+    };
+    const Case cases[] = {
+        { "link", true, false, QStringLiteral("它是一个符号链接") },
+        { "another user's", false, false, QStringLiteral("它属于其他用户") },
+        { "another user's, no stand-in", false, true, QStringLiteral("它属于其他用户") },
+    };
+    registerProgramResources();
+    realDataFiles = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSharedState();
+        fakes.messageBoxes->shown.clear();
+        updateChecks.clear();
+        dataFileCalls = 0;
+        QTemporaryDir root;
+        const ScopedEnv temp("TEMP", root.path());
+        const QString dataFolder = root.filePath(QStringLiteral("tevlon"));
+        const QString planted = c.link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
+        ASSERT_TRUE(QDir().mkdir(planted));
+        ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(planted, dataFolder));
+        }
+        dataFolderOwner = c.link ? std::nullopt : std::optional<uid_t>(::geteuid() + 1);
+        const std::pair<const char *, QByteArray> files[] = {
+            { "historyLog.ini",
+                "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"
+                "[YP]\nstartStation=南京\n" },
+            { "historyLog.ini.a1B2c3", "shaped like a temporary of ours" },
+            { "notify.mp3", "planted" },
+            { "py.fdb", "planted" },
+            { "polyphone.fdb", "planted" },
+            { "station.fdb", "planted" },
+            { "Merovant.db", "planted" },
+        };
+        for (const auto &[name, content] : files) {
+            QFile file(QDir(planted).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const auto before = snapshot(planted);
+        const FolderWatch watch(planted);
+        // No folder for the run: a file where the runtime folder should be, no temporary
+        // folder at all.
+        QFile notAFolder(root.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+        const QString missing = root.filePath(QStringLiteral("missing"));
+        const ScopedEnv runtime(
+            "XDG_RUNTIME_DIR", c.noFolderForTheRun ? notAFolder.fileName() : root.path());
+        const ScopedEnv tmp("TMPDIR", c.noFolderForTheRun ? missing : root.path());
+
+        auto window = newWindow();
+        QSignalSpy closed(window.get(), &TFormMain::closed);
+        waitStarted(*window);
+        ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+        EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Error);
+        const QString message = fakes.messageBoxes->shown[0].text;
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("无法使用文件夹 ") + dataFolder + u'/' + u'：' + c.reason))
+            << message.toStdString();
+        if (c.noFolderForTheRun) {
+            EXPECT_EQ(closed.count(), 1);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(updateChecks.isEmpty());
+            EXPECT_EQ(dataFileCalls, 0);
+        } else {
+            // The run goes on without history, on data files of its own.
+            EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
+            EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
+            EXPECT_EQ(proxyAtUpdateCheck, TInfo_Proxy {});
+            EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+            EXPECT_EQ(stationList->size(), 26);
+            EXPECT_TRUE(tempPath.startsWith(root.path() + u'/'));
+            EXPECT_FALSE(tempPath.startsWith(dataFolder + u'/'));
+            EXPECT_TRUE(QFile::exists(tempPath + QStringLiteral("Merovant.db")));
+            EXPECT_TRUE(window->close());
+        }
+        const QString runFolder = tempPath;
+        window.reset();
+        EXPECT_TRUE(runFolder.isEmpty() || !QFileInfo::exists(runFolder));
+        EXPECT_EQ(watch.touchedFiles(), QStringList());
+        EXPECT_EQ(snapshot(planted), before);
+        EXPECT_EQ(fakes.messageBoxes->shown.size(), 1);
+    }
+}
+
+// A save killed half-way leaves its temporary; the next start clears it away.
+TEST_F(MainWindowTest, a_start_removes_stale_temporaries_of_ours_and_nothing_else)
+{
+    const QString folder = temp.filePath(QStringLiteral("tevlon/"));
+    const QString keys = temp.filePath(QStringLiteral("keys/"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(keys));
+    struct Case
+    {
+        QString path;
+        bool removed;
+    };
+    const Case cases[] = {
+        { folder + QStringLiteral("historyLog.ini.Ab12Cd"), true },
+        { folder + QStringLiteral("Merovant.db.x9Y8z7"), true },
+        { folder + QStringLiteral("notify.mp3.000000"), true },
+        { keys + QStringLiteral("protection.key.Ab12Cd"), true },
+        { folder + QStringLiteral("historyLog.ini.old"), false },
+        { folder + QStringLiteral("notes.txt.Ab12Cd"), false },
+        { keys + QStringLiteral("protection.key.bak"), false },
+        { keys + QStringLiteral("historyLog.ini.Ab12Cd"), false },
+    };
+    for (const Case &c : cases) {
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left behind by a killed save");
+    }
+    auto window = newWindow();
+    waitStarted(*window);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(c.path), !c.removed) << c.path.toStdString();
 }
 
 TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
