@@ -23,13 +23,28 @@ QString cellAfter(QStringView text, int skipped)
     return getBetween(skipPast(text, tagEnd, skipped, int(tagEnd.size())), tagEnd, cellEnd);
 }
 
-// The running-time cell's text. The cell is found by the cell ends before it (train, stop
-// number, station, arrival, departure), not by counting tag ends: a station shown without
+// The row from the opening tag of the cell that follows `cellsBefore` cell ends. The cells
+// from the station on are found this way, not by counting tag ends: a station shown without
 // a link has one tag end less.
+QStringView fromCell(QStringView row, int cellsBefore)
+{
+    return skipPast(row, cellEnd, cellsBefore, int(cellEnd.size()) - 1);
+}
+
+// The text of that cell.
+QString cellText(QStringView row, int cellsBefore)
+{
+    return getBetween(fromCell(row, cellsBefore), tagEnd, cellEnd);
+}
+
+// The cells in row order: train, stop number, station, arrival, departure, running time,
+// day count, then the distance and the fares.
+enum Cell { StationCell = 2, ArrivalCell, DepartureCell, RunTimeCell, DayCountCell };
+
+// The running-time cell's text, up to the page's end.
 QStringView runTimeText(QStringView row)
 {
-    const QStringView cell = skipPast(row, cellEnd, 5, int(cellEnd.size()) - 1);
-    return skipPast(cell, tagEnd, 1, int(tagEnd.size()) - 1);
+    return skipPast(fromCell(row, RunTimeCell), tagEnd, 1, int(tagEnd.size()) - 1);
 }
 
 // Where the distance and the fares are counted from: the minutes sign of the running time.
@@ -91,27 +106,31 @@ QString getStationNum_CC(QStringView row)
 
 QString getStationName_CC(QStringView row)
 {
-    return getBetween(cutFrom(row, stationLink), tagEnd, linkEnd);
+    const QStringView cell = fromCell(row, StationCell);
+    const qsizetype end = cell.indexOf(cellEnd);
+    if (cell.first(end < 0 ? cell.size() : end).contains(stationLink))
+        return getBetween(cutFrom(cell, stationLink), tagEnd, linkEnd);
+    return cellText(row, StationCell);
 }
 
 QString getArriveTime_CC(QStringView row)
 {
-    return cellAfter(row, 5);
+    return cellText(row, ArrivalCell);
 }
 
 QString getStartTime_CC(QStringView row)
 {
-    return cellAfter(row, 6);
+    return cellText(row, DepartureCell);
 }
 
 QString getRunTime_CC(QStringView row)
 {
-    return cellAfter(row, 7);
+    return cellText(row, RunTimeCell);
 }
 
 QString getCountDay_CC(QStringView row)
 {
-    return cellAfter(row, 8);
+    return cellText(row, DayCountCell);
 }
 
 QString getMileage_CC(QStringView row)

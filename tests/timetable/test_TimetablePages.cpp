@@ -283,12 +283,17 @@ class StopFares : public ::testing::TestWithParam<StopFaresCase>
 {
 };
 
-TEST_P(StopFares, sit_under_their_own_columns)
+TEST_P(StopFares, every_field_sits_under_its_own_column)
 {
     const auto records = readCC(fixture::trainPage({ GetParam().stop }));
     ASSERT_EQ(records.size(), 1u);
     const TInfo_SKB_CC &r = records[0];
-    EXPECT_EQ(r.train, GetParam().stop.train);
+    const fixture::TimetableStop &stop = GetParam().stop;
+    EXPECT_EQ(
+        (QStringList { r.train, r.stationNum, r.stationName, r.arriveTime, r.StartTime,
+            r.runTime, r.countDay }),
+        (QStringList { stop.train, stop.number, stop.station, stop.arrives, stop.departs,
+            stop.runTime, stop.day }));
     EXPECT_EQ(r.mileage, GetParam().mileage);
     EXPECT_EQ(
         (QStringList { r.surplusYZ, r.surplusRZ, r.surplusYW, r.surplusRW }), GetParam().fares);
