@@ -25,7 +25,8 @@ std::vector<QStringView> cutItems(QStringView page, QStringView marker)
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
     const QDate &today, const std::function<TInfo_SP()> &readRest)
 {
-    if (head.train.isEmpty() || !head.startDate)
+    // Without an address of its own a listing could be neither told apart nor opened.
+    if (head.train.isEmpty() || !head.startDate || head.url.isEmpty())
         return ListingStore::Outcome::Skipped;
     return store.accept(head.url, [&]() -> std::optional<TInfo_SP> {
         if (*head.startDate < today)

@@ -28,12 +28,12 @@ struct ListingHead
     QString url;
 };
 
-// Judges one listing. Without a train or a readable travel date it is skipped at once.
-// Otherwise, in one locked stretch of the store: an address already recorded (letter case
-// ignored) is Seen; a travel date before `today` is Skipped; else `readRest` gives the
-// other fields, and the record takes the next id, its address is recorded and it is
-// appended. A field `readRest` cannot read (platform::ConvertError) skips the listing
-// alone; any other exception passes through. Neither leaves a trace.
+// Judges one listing. Without a train, a readable travel date or an address of its own it
+// is skipped at once. Otherwise, in one locked stretch of the store: an address already
+// recorded (letter case ignored) is Seen; a travel date before `today` is Skipped; else
+// `readRest` gives the other fields, and the record takes the next id, its address is
+// recorded and it is appended. A field `readRest` cannot read (platform::ConvertError)
+// skips the listing alone; any other exception passes through. Neither leaves a trace.
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
     const QDate &today, const std::function<TInfo_SP()> &readRest);
 

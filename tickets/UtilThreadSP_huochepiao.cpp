@@ -100,9 +100,6 @@ ListingStore::Outcome parseItem_huochepiao(
     head.train = getTrain_huochepiao(item);
     head.startDate = readStartDate(item);
     head.url = getUrl_huochepiao(item, sites);
-    // Without a page of its own the listing could be neither told apart nor opened.
-    if (head.url.isEmpty())
-        return ListingStore::Outcome::Skipped;
     return acceptListing(store, head, now.date(), [&] {
         TInfo_SP record;
         record.startStation = getStartStation_huochepiao(item);

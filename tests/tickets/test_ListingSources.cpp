@@ -362,6 +362,8 @@ const AcceptanceCase acceptanceCases[] = {
             l.startDate = s.impossible;
         },
         false },
+    { "a_listing_without_a_link_of_its_own_is_skipped",
+        [](FixtureListing &l, const FixtureListing &, const Source &) { l.link.clear(); }, false },
     { "a_listing_without_a_travel_date_is_skipped",
         [](FixtureListing &l, const FixtureListing &, const Source &) { l.startDate.clear(); },
         false },
