@@ -3,6 +3,7 @@
 #include "foundation/UnitAutoComplete.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlacement.h"
 #include "timetable/UtilThreadPJ_CC.h"
 #include "timetable/UtilThreadPJ_ZZ.h"
 
@@ -41,7 +42,7 @@ TFormSKB::TFormSKB(const platform::Services &services, QWidget *owner)
     m_port = new platform::MessagePort(
         this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
-    centreOver(owner);
+    platform::centreOver(*this, owner);
     // However the window ends (its close button, Escape), its workers are cancelled.
     connect(this, &QDialog::finished, this, [this] { m_cancel.cancelAll(); });
 }

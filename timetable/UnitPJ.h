@@ -80,7 +80,6 @@ private:
     QWidget *buildTabZZ();
     QWidget *buildTabCC();
     void buildTooltip();
-    void centreOver(QWidget *owner);
 
     void onMessage(const platform::WindowMessage &message);
     void WMFinish_SKB_ZZ();

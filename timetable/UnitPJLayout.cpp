@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QStyle>
 #include <QTableWidget>
@@ -325,15 +323,4 @@ void TFormSKB::buildTooltip()
     group->addAnimation(m_fall);
     group->setLoopCount(-1);
     FloatAnimationTooltip = group;
-}
-
-void TFormSKB::centreOver(QWidget *owner)
-{
-    QRect area;
-    if (owner)
-        area = owner->window()->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(windowWidth / 2, windowHeight / 2));
 }

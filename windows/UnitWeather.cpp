@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
+#include "platform/WindowPlacement.h"
 
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
@@ -291,6 +292,7 @@ void TFormWeather::endQuery(const QString &status)
 void showWeatherForm(QWidget *owner, const platform::Services &services)
 {
     TFormWeather window(services, owner);
+    platform::centreOver(window, owner);
     FormWeather = &window;
     window.exec();
     FormWeather = nullptr;

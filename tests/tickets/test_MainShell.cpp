@@ -71,16 +71,30 @@ TEST_F(MainShellTest, each_door_opens_a_new_modal_window_owned_by_the_main_windo
         { window->btnSET, u"FormConfig"_s },
         { window->btnAbout, u"FormAbout"_s },
     };
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect main = window->frameGeometry();
     for (const auto &[button, name] : doors) {
         QString seen;
         QWidget *owner = nullptr;
+        QRect placed;
         closeModalWhenShown([&](QWidget *modal) {
             seen = modal->objectName();
             owner = modal->parentWidget();
+            placed = modal->frameGeometry();
         });
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(seen, name);
         EXPECT_EQ(owner, window.get()) << name.toStdString();
+        // Centred over the main window (itself centred on the small offscreen screen) when
+        // it fits on the screen; its upper left corner on the screen in any case.
+        EXPECT_TRUE(screen.contains(placed.topLeft())) << name.toStdString();
+        if (screen.width() >= placed.width() && screen.height() >= placed.height()) {
+            EXPECT_EQ(placed.topLeft(),
+                main.topLeft()
+                    + QPoint(
+                        (main.width() - placed.width()) / 2, (main.height() - placed.height()) / 2))
+                << name.toStdString();
+        }
         // Freed when closed.
         EXPECT_EQ(window->findChild<QDialog *>(name), nullptr) << name.toStdString();
     }
