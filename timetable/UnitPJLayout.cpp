@@ -1,5 +1,6 @@
 // The timetable window's controls and their layout.
 
+#include "platform/TooltipBalloon.h"
 #include "timetable/UnitPJ.h"
 
 #include <QCheckBox>
@@ -323,4 +324,7 @@ void TFormSKB::buildTooltip()
     group->addAnimation(m_fall);
     group->setLoopCount(-1);
     FloatAnimationTooltip = group;
+
+    // Clicks pass through the balloon, except on its close button.
+    m_tooltipKeeper = new platform::BalloonKeeper(tooltip, btn_close);
 }

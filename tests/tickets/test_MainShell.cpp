@@ -281,6 +281,26 @@ TEST_F(MainShellTest, balloon_goes_with_the_tab_of_its_box)
     EXPECT_FALSE(window->tooltip->isVisible());
 }
 
+// The balloon over the departure box of the remaining-ticket tab reaches over the tool bar.
+TEST_F(MainShellTest, a_click_through_the_balloon_reaches_the_tab_button_under_it)
+{
+    auto window = newActiveWindow();
+    platform::TooltipBalloon *balloon = window->tooltip;
+    window->setTooltip(u"提示"_s, window->Text_yp_StartStation);
+    balloon->stopAnimation();
+    const QRect body(balloon->balloonPos().toPoint(),
+        QSize(platform::TooltipBalloon::bodyWidth, platform::TooltipBalloon::bodyHeight));
+    const QRect button(window->btnSP->mapTo(window.get(), QPoint(0, 0)), window->btnSP->size());
+    const QRect covered = body & button;
+    ASSERT_FALSE(covered.isEmpty()) << "the balloon no longer reaches over 搜转让票";
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, covered.center());
+    EXPECT_TRUE(window->LayoutSP->isVisible());
+    EXPECT_FALSE(window->LayoutYP->isVisible());
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(balloon->closeButton()->isVisible());
+}
+
 TEST_F(MainShellTest, enter_that_fails_a_check_on_another_box_keeps_its_balloon)
 {
     auto window = newActiveWindow();
