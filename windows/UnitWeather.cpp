@@ -1,6 +1,7 @@
 #include "windows/UnitWeather.h"
 
 #include "foundation/Define.h"
+#include "platform/Compositor.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
@@ -150,6 +151,12 @@ void TFormWeather::Button1Click()
     if (m_closing)
         return;
     m_closing = true;
+    // Where nothing shows through the window's transparent parts they are black, and the
+    // body would fade through black: the window closes at once.
+    if (!platform::windowsShowThrough()) {
+        close();
+        return;
+    }
     QPropertyAnimation fade(m_opacity, "opacity");
     fade.setDuration(closingMs);
     fade.setEndValue(faintOpacity);
