@@ -60,6 +60,9 @@ QCalendarWidget *DateEdit::calendar()
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(true);
+    // The month button's menu arrow is drawn in its lower right corner; without room of its
+    // own it covers the last character of the month's name (月).
+    m_calendar->setStyleSheet(u"QToolButton#qt_calendar_monthbutton { padding-right: 14px; }"_s);
     layout->addWidget(m_calendar);
 
     const auto pick = [this](QDate date) {

@@ -1,4 +1,5 @@
 #include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -6,6 +7,21 @@
 namespace platform {
 
 namespace {
+
+// A box knows its size only once it shows; Qt then places it over its parent, but 10 pixels
+// left of and 40 above the centre when the windows have no frames (centreOver).
+class CentredMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        centreOver(*this, parentWidget());
+    }
+};
 
 // Plain modal boxes captioned with the program's title.
 class QtMessageBoxes final : public MessageBoxes
@@ -31,8 +47,9 @@ private:
     static void show(
         QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &title = {})
     {
-        QMessageBox box(icon, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title,
-            text, QMessageBox::Ok, parent);
+        CentredMessageBox box(icon,
+            title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text,
+            QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }

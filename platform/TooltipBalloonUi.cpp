@@ -1,6 +1,8 @@
 #include "platform/TooltipBalloon.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
@@ -71,7 +73,199 @@ QString displayText(QString text)
     return text;
 }
 
+// A line may end after a blank or after punctuation that closes something (a comma, a full
+// stop, a closing bracket, a dash), never after an opening one.
+bool mayBreakAfter(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Punctuation_Other:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Dash:
+        return true;
+    default:
+        return c.isSpace();
+    }
+}
+
+// The text cut after each run of such characters; the blanks that indent it stay with the
+// first piece.
+QStringList unbreakablePieces(const QString &text)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    for (; i < text.size(); ++i) {
+        if (mayBreakAfter(text[i]) && (i + 1 == text.size() || !mayBreakAfter(text[i + 1]))) {
+            pieces.append(text.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        pieces.append(text.mid(start));
+    return pieces;
+}
+
+QString withoutTrailingBlanks(QString line)
+{
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line;
+}
+
+// As many pieces on each line as fit in `width`; a piece wider than that has a line of its own.
+QStringList packLines(const QStringList &pieces, const QFontMetricsF &metrics, qreal width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &piece : pieces) {
+        const QString longer = line + piece;
+        if (line.isEmpty() || metrics.horizontalAdvance(withoutTrailingBlanks(longer)) <= width) {
+            line = longer;
+        } else {
+            lines.append(withoutTrailingBlanks(line));
+            line = piece;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines.append(withoutTrailingBlanks(line));
+    return lines;
+}
+
+bool linesFit(const QStringList &lines, const QFontMetricsF &metrics, const QSizeF &size)
+{
+    for (const QString &line : lines)
+        if (metrics.horizontalAdvance(line) > size.width())
+            return false;
+    return metrics.height() + (lines.size() - 1) * metrics.lineSpacing() <= size.height();
+}
+
 } // namespace
+
+BalloonText fitBalloonText(const QString &text, const QFont &font, const QSize &size)
+{
+    constexpr qreal smallestPoints = 6.0;
+    constexpr qreal step = 0.5;
+    const QStringList pieces = unbreakablePieces(text);
+    QFont sized = font;
+    const bool inPixels = font.pointSizeF() <= 0;
+    qreal largest = inPixels ? font.pixelSize() : font.pointSizeF();
+    for (qreal points = largest;; points -= step) {
+        if (inPixels)
+            sized.setPixelSize(qRound(points));
+        else
+            sized.setPointSizeF(points);
+        const QFontMetricsF metrics(sized);
+        const QStringList lines = packLines(pieces, metrics, size.width());
+        if (points - step < smallestPoints || linesFit(lines, metrics, size))
+            return { lines.join(u'\n'), sized };
+    }
+}
+
+BalloonKeeper::BalloonKeeper(QWidget *balloon, QAbstractButton *close)
+    : QObject(balloon)
+    , m_balloon(balloon)
+    , m_close(close)
+    , m_closeAt(close->pos())
+{
+    m_balloon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_close->setParent(m_balloon->parentWidget());
+    m_close->setVisible(m_balloon->isVisible());
+    placeClose();
+    if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_balloon->graphicsEffect())) {
+        auto *closeFade = new QGraphicsOpacityEffect(m_close);
+        closeFade->setOpacity(fade->opacity());
+        closeFade->setEnabled(fade->isEnabled());
+        m_close->setGraphicsEffect(closeFade);
+        connect(fade, &QGraphicsOpacityEffect::opacityChanged, closeFade,
+            &QGraphicsOpacityEffect::setOpacity);
+        connect(fade, &QGraphicsEffect::enabledChanged, closeFade, &QGraphicsEffect::setEnabled);
+    }
+    m_balloon->installEventFilter(this);
+}
+
+BalloonKeeper::~BalloonKeeper()
+{
+    release();
+    delete m_close;
+}
+
+void BalloonKeeper::follow(QWidget *box)
+{
+    release();
+    m_box = box;
+    for (QWidget *w = box; w && w != m_balloon->parentWidget(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
+}
+
+void BalloonKeeper::release()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_watched))
+        if (w)
+            w->removeEventFilter(this);
+    m_watched.clear();
+    m_box = nullptr;
+    m_hiddenWithBox = false;
+}
+
+void BalloonKeeper::placeClose()
+{
+    if (m_close)
+        m_close->move(m_balloon->pos() + m_closeAt);
+}
+
+bool BalloonKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_balloon)
+        balloonEvent(event->type());
+    else
+        boxEvent(event->type());
+    return QObject::eventFilter(watched, event);
+}
+
+void BalloonKeeper::balloonEvent(QEvent::Type type)
+{
+    if (!m_close)
+        return;
+    switch (type) {
+    case QEvent::ParentChange:
+        m_close->setParent(m_balloon->parentWidget());
+        placeClose();
+        break;
+    case QEvent::Move:
+        placeClose();
+        break;
+    case QEvent::Show:
+        placeClose();
+        m_close->show();
+        m_close->raise();
+        break;
+    case QEvent::Hide:
+        m_close->hide();
+        break;
+    case QEvent::ZOrderChange:
+        m_close->raise();
+        break;
+    default:
+        break;
+    }
+}
+
+void BalloonKeeper::boxEvent(QEvent::Type type)
+{
+    if (type == QEvent::Hide && m_balloon->isVisible()) {
+        m_hiddenWithBox = true;
+        m_balloon->hide();
+    } else if (type == QEvent::Show && m_hiddenWithBox && m_box && m_box->isVisible()) {
+        m_hiddenWithBox = false;
+        m_balloon->show();
+        m_balloon->raise();
+    }
+}
 
 TooltipBalloon::TooltipBalloon(QWidget *parent)
     : QWidget(parent)
@@ -80,15 +274,15 @@ TooltipBalloon::TooltipBalloon(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(iconLeft + bodyWidth, iconTop + bodyHeight);
 
+    // Broken into lines by fitBalloonText, never by the label.
     m_text = new QLabel(this);
     m_text->setObjectName(u"tooltip_text"_s);
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setGeometry(iconLeft + 47, iconTop + 10, 151, 46);
-    QFont bold = m_text->font();
-    bold.setBold(true);
-    m_text->setFont(bold);
+    m_textFont = m_text->font();
+    m_textFont.setBold(true);
+    m_text->setFont(m_textFont);
     m_text->setStyleSheet(u"color: #E7E7E7; background: transparent;"_s);
 
     m_image = new QLabel(this);
@@ -110,6 +304,7 @@ TooltipBalloon::TooltipBalloon(QWidget *parent)
     m_opacity = new QGraphicsOpacityEffect(this);
     m_opacity->setEnabled(false);
     setGraphicsEffect(m_opacity);
+    m_keeper = new BalloonKeeper(this, m_close);
     m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
     m_fade->setObjectName(u"FloatAnimation1"_s);
     m_fade->setStartValue(0.0);
@@ -151,11 +346,12 @@ void TooltipBalloon::showFor(const QString &message, QWidget *control)
     m_restingY = std::clamp<qreal>(at.y() - bodyHeight + 3.0, iconTop + bobHeight, maxY);
     m_y = m_restingY - bobHeight;
     m_message = message;
-    m_text->setText(displayText(message));
+    const BalloonText fitted = fitBalloonText(displayText(message), m_textFont, m_text->size());
+    m_text->setFont(fitted.font);
+    m_text->setText(fitted.text);
 
-    unwatchAncestors();
     m_control = control;
-    watchAncestors(control);
+    m_keeper->follow(control);
 
     m_bob->stop();
     place();
@@ -178,7 +374,7 @@ void TooltipBalloon::showFor(const QString &message, QWidget *control)
 
 void TooltipBalloon::hideBalloon()
 {
-    unwatchAncestors();
+    m_keeper->release();
     if (isVisible())
         hide();
 }
@@ -226,29 +422,6 @@ void TooltipBalloon::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(0x8a, 0x9b, 0xad), 1));
     painter.setBrush(fill);
     painter.drawPath(shape);
-}
-
-void TooltipBalloon::watchAncestors(QWidget *control)
-{
-    for (QWidget *w = control; w && w != parentWidget(); w = w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
-}
-
-void TooltipBalloon::unwatchAncestors()
-{
-    for (const QPointer<QWidget> &w : std::as_const(m_watched))
-        if (w)
-            w->removeEventFilter(this);
-    m_watched.clear();
-}
-
-bool TooltipBalloon::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Hide && watched != this)
-        hideBalloon();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TooltipBalloon::hideEvent(QHideEvent *event)

@@ -5,6 +5,7 @@
 #include "foundation/Sites.h"
 #include "foundation/UnitAutoComplete.h"
 #include "foundation/UnitFunctionData.h"
+#include "platform/QtTranslations.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
 #include "tickets/UnitMain.h"
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(applicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Qt's standard buttons read 确定, 取消 ...; without Qt's translation installed, "OK".
+    platform::installQtTranslations(QLocale());
 
     registerProgramResources();
     setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));

@@ -1,5 +1,6 @@
 #include "tickets/SecondaryWindows.h"
 
+#include "platform/WindowPlacement.h"
 #include "timetable/UnitPJ.h"
 #include "windows/UnitAbout.h"
 #include "windows/UnitConfig.h"
@@ -38,11 +39,13 @@ void showWeatherWindow(QWidget *owner, const platform::Services &services)
 void showConfigWindow(QWidget *owner, const platform::Services &services)
 {
     TFormConfig window(services, owner);
+    platform::centreOver(window, owner);
     window.exec();
 }
 
 void showAboutWindow(QWidget *owner, const platform::Services &services)
 {
     TFormAbout window(services, owner);
+    platform::centreOver(window, owner);
     window.exec();
 }

@@ -2,7 +2,9 @@
 
 #include "foundation/UnitAutoComplete.h"
 #include "platform/ErrorGuard.h"
+#include "platform/TooltipBalloon.h"
 #include "platform/WindowDrag.h"
+#include "platform/WindowPlacement.h"
 #include "timetable/UtilThreadPJ_CC.h"
 #include "timetable/UtilThreadPJ_ZZ.h"
 
@@ -41,7 +43,7 @@ TFormSKB::TFormSKB(const platform::Services &services, QWidget *owner)
     m_port = new platform::MessagePort(
         this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
-    centreOver(owner);
+    platform::centreOver(*this, owner);
     // However the window ends (its close button, Escape), its workers are cancelled.
     connect(this, &QDialog::finished, this, [this] { m_cancel.cancelAll(); });
 }
@@ -224,8 +226,7 @@ void TFormSKB::isBackChange()
 
 void TFormSKB::btnSKB_search_ZZClick()
 {
-    if (tooltip->isVisible())
-        tooltip->hide();
+    hideTooltip();
     startSKB_ZZ();
 }
 
@@ -237,9 +238,11 @@ void TFormSKB::btnSKB_search_CCClick()
 // ---- the balloon ----------------------------------------------------------------------
 
 // The balloon is a child of the window, not of the box's own panel, so that a box near the
-// top of its panel does not cut it off; it stands where it would stand in that panel.
+// top of its panel does not cut it off; it stands where it would stand in that panel, and
+// hides and shows with the panel.
 void TFormSKB::setTooltip(const QString &message, QWidget *control)
 {
+    m_tooltipKeeper->follow(control);
     const QPoint at = control->mapTo(this, QPoint(0, 0));
     const int x = at.x() - tooltipOverlap;
     const int y = at.y() - tooltip->height() + tooltipOverlap;
@@ -260,9 +263,15 @@ void TFormSKB::setTooltip(const QString &message, QWidget *control)
 
 void TFormSKB::btn_closeClick()
 {
+    hideTooltip();
+    FloatAnimationTooltip->stop();
+}
+
+void TFormSKB::hideTooltip()
+{
+    m_tooltipKeeper->release();
     if (tooltip->isVisible())
         tooltip->hide();
-    FloatAnimationTooltip->stop();
 }
 
 // ---- the completion list --------------------------------------------------------------

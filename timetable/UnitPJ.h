@@ -28,6 +28,10 @@ class QTableWidget;
 class QToolButton;
 class QVariantAnimation;
 
+namespace platform {
+class BalloonKeeper;
+} // namespace platform
+
 namespace UnitPJ {
 // The station box in which a key was released last: the completion list's target.
 inline QPointer<QLineEdit> autoEdit;
@@ -81,7 +85,6 @@ private:
     QWidget *buildTabZZ();
     QWidget *buildTabCC();
     void buildTooltip();
-    void centreOver(QWidget *owner);
 
     void onMessage(const platform::WindowMessage &message);
     void WMFinish_SKB_ZZ();
@@ -103,6 +106,8 @@ private:
     void btnSKB_search_ZZClick();
     void btnSKB_search_CCClick();
     void btn_closeClick();
+    // Hides the balloon, and keeps it hidden when its box's tab shows again.
+    void hideTooltip();
     void autoBoxChange();
     void autoBoxClick();
     void autoBoxKeyDown(int key);
@@ -120,6 +125,7 @@ private:
     std::shared_ptr<ListSKB_CC> listSKB_CC;
     QVariantAnimation *m_rise = nullptr;
     QVariantAnimation *m_fall = nullptr;
+    platform::BalloonKeeper *m_tooltipKeeper = nullptr;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

@@ -1,10 +1,10 @@
 // The timetable window's controls and their layout.
 
+#include "platform/TooltipBalloon.h"
 #include "timetable/UnitPJ.h"
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScreen>
 #include <QSequentialAnimationGroup>
 #include <QStyle>
 #include <QTableWidget>
@@ -325,15 +324,7 @@ void TFormSKB::buildTooltip()
     group->addAnimation(m_fall);
     group->setLoopCount(-1);
     FloatAnimationTooltip = group;
-}
 
-void TFormSKB::centreOver(QWidget *owner)
-{
-    QRect area;
-    if (owner)
-        area = owner->window()->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(windowWidth / 2, windowHeight / 2));
+    // Clicks pass through the balloon, except on its close button.
+    m_tooltipKeeper = new platform::BalloonKeeper(tooltip, btn_close);
 }

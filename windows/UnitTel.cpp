@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
+#include "platform/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -200,5 +201,6 @@ void TFormTel::getHCZ(const StationFilter &filter)
 void showTelForm(QWidget *owner, const platform::Services &services)
 {
     TFormTel window(services, owner);
+    platform::centreOver(window, owner);
     window.exec();
 }

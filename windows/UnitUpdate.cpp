@@ -4,6 +4,7 @@
 #include "foundation/Sites.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SignedFile.h"
+#include "platform/WindowPlacement.h"
 #include "windows/DownFileThread.h"
 #include "windows/WindowChrome.h"
 
@@ -296,6 +297,7 @@ void TFormUpdate::WMFail(const platform::WindowMessage &message)
 bool showUpdateWindow(QWidget *owner, const platform::Services &services)
 {
     TFormUpdate window(services, owner);
+    platform::centreOver(window, owner);
     FormUpdate = &window;
     window.exec();
     FormUpdate = nullptr;

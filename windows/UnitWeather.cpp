@@ -1,9 +1,11 @@
 #include "windows/UnitWeather.h"
 
 #include "foundation/Define.h"
+#include "platform/Compositor.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
+#include "platform/WindowPlacement.h"
 
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
@@ -149,6 +151,12 @@ void TFormWeather::Button1Click()
     if (m_closing)
         return;
     m_closing = true;
+    // Where nothing shows through the window's transparent parts they are black, and the
+    // body would fade through black: the window closes at once.
+    if (!platform::windowsShowThrough()) {
+        close();
+        return;
+    }
     QPropertyAnimation fade(m_opacity, "opacity");
     fade.setDuration(closingMs);
     fade.setEndValue(faintOpacity);
@@ -306,6 +314,7 @@ void TFormWeather::endQuery(const QString &status)
 void showWeatherForm(QWidget *owner, const platform::Services &services)
 {
     TFormWeather window(services, owner);
+    platform::centreOver(window, owner);
     FormWeather = &window;
     window.exec();
     FormWeather = nullptr;

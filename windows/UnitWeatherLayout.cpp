@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int windowWidth = 1040;
+// Inside the main window (1028 x 721), over which it opens centred.
+constexpr int windowWidth = 1000;
 constexpr int windowHeight = 600;
 
 const char *const windowStyle = R"(

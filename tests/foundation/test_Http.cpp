@@ -7,10 +7,12 @@
 #include "tests/support/FixtureServer.h"
 #include "tests/support/Printers.h"
 
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -421,6 +423,21 @@ TEST_F(Fetch, http_layer_refuses_schemes_other_than_http)
     m_site.add("/to-ftp", fixture::redirect("ftp://127.0.0.1/file"));
     EXPECT_THROW(getHtml(url("/to-ftp"), {}, true, {}, quickLimits), platform::Error);
     EXPECT_THROW(getHtml(u"file:///etc/hostname"_s, {}, true, {}, quickLimits), platform::Error);
+}
+
+// Two servers on one port would answer each other's clients at random.
+TEST_F(Fetch, the_fixture_sites_refuse_a_port_that_is_taken)
+{
+    m_site.add("/who", fixture::page("first"));
+    EXPECT_THROW(fixture::FixtureServer second(m_site.port()), std::runtime_error);
+
+    QProcess sites;
+    sites.start(QStringLiteral(AMBROLIN_FIXTURE_SITES), { QString::number(m_site.port()) });
+    ASSERT_TRUE(sites.waitForFinished(30000)) << "it listens although the port is taken";
+    EXPECT_EQ(sites.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(sites.readAllStandardError()).trimmed(),
+        u"ambrolin-fixture-sites: port %1 is already in use"_s.arg(m_site.port()));
+    EXPECT_EQ(getHtml(url("/who"), {}, true, {}, quickLimits), u"first"_s);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(ShippedData, station_list_has_26_lines_of_unique_names_beijing_first_in_l
     const QByteArray raw = readFileBytes(file(u"station.fdb"_s));
     EXPECT_FALSE(raw.endsWith('\n'));
     ASSERT_EQ(s_stations->size(), 26);
-    EXPECT_TRUE(s_stations->at(1).startsWith(u"北京北|北京东|北京|北京南|北京西|"_s));
+    EXPECT_TRUE(s_stations->at(1).startsWith(u"北京|北京北|北京东|北京南|北京西|"_s));
 
     QSet<QString> seen;
     for (const QString &line : *s_stations) {
@@ -84,7 +84,22 @@ TEST_F(ShippedData, station_list_has_26_lines_of_unique_names_beijing_first_in_l
     EXPECT_EQ(seen.size(), 2746);
 
     EXPECT_EQ(completeStation(*s_stations, u"bj"_s).value_or(QStringList()).mid(0, 5),
-        (QStringList { u"北京北"_s, u"北京东"_s, u"北京"_s, u"北京南"_s, u"北京西"_s }));
+        (QStringList { u"北京"_s, u"北京北"_s, u"北京东"_s, u"北京南"_s, u"北京西"_s }));
+}
+
+TEST_F(ShippedData, a_city_s_initials_offer_the_city_before_its_other_stations)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        { u"bj"_s, u"北京"_s },
+        { u"tj"_s, u"天津"_s },
+        { u"gz"_s, u"广州"_s },
+        { u"sh"_s, u"上海"_s },
+        { u"cq"_s, u"重庆"_s },
+        { u"xa"_s, u"西安"_s },
+    };
+    for (const auto &[typed, first] : cases)
+        EXPECT_EQ(completeStation(*s_stations, typed).value_or(QStringList()).value(0), first)
+            << typed.toStdString();
 }
 
 TEST_F(ShippedData, place_names_read_as_the_railway_reads_them)

@@ -3,8 +3,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <httplib.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 
 namespace fixture {
@@ -153,6 +156,14 @@ FixtureServer::FixtureServer(int port)
         handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
     });
+    // httplib's default SO_REUSEPORT would let a second server listen on a port that is
+    // taken, and the two would answer each other's clients at random. SO_REUSEADDR only lets
+    // a server restart at once on the port it just left.
+    m_server->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    errno = 0;
     if (port == 0) {
         m_port = m_server->bind_to_any_port("127.0.0.1");
     } else if (m_server->bind_to_port("127.0.0.1", port)) {
@@ -160,9 +171,13 @@ FixtureServer::FixtureServer(int port)
     } else {
         m_port = -1;
     }
-    if (m_port <= 0)
-        throw std::runtime_error(
-            "fixture server: cannot listen on 127.0.0.1:" + std::to_string(port));
+    if (m_port <= 0) {
+        const int error = errno;
+        if (error == EADDRINUSE)
+            throw std::runtime_error("port " + std::to_string(port) + " is already in use");
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port)
+            + (error ? ": " + std::string(std::strerror(error)) : std::string()));
+    }
     // The socket already listens, so requests made before the thread runs simply wait.
     m_thread = std::make_unique<std::thread>([this] { m_server->listen_after_bind(); });
     // httplib's stop() does nothing until the accept loop runs; waiting here lets the

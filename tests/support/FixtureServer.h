@@ -95,7 +95,7 @@ class FixtureServer
 {
 public:
     // Listens on 127.0.0.1; port 0 picks a free one. Raises std::runtime_error when the
-    // port cannot be bound.
+    // port cannot be bound, a port that another server listens on included.
     explicit FixtureServer(int port = 0);
     ~FixtureServer();
 

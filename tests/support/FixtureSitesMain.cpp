@@ -68,7 +68,7 @@ int main(int argc, char **argv)
         int received = 0;
         sigwait(&stopSignals, &received);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "ambrolin-fixture-sites: %s\n", e.what());
         return 1;
     }
     return 0;

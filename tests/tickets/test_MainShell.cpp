@@ -71,16 +71,30 @@ TEST_F(MainShellTest, each_door_opens_a_new_modal_window_owned_by_the_main_windo
         { window->btnSET, u"FormConfig"_s },
         { window->btnAbout, u"FormAbout"_s },
     };
+    const QRect screen = window->screen()->availableGeometry();
+    const QRect main = window->frameGeometry();
     for (const auto &[button, name] : doors) {
         QString seen;
         QWidget *owner = nullptr;
+        QRect placed;
         closeModalWhenShown([&](QWidget *modal) {
             seen = modal->objectName();
             owner = modal->parentWidget();
+            placed = modal->frameGeometry();
         });
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(seen, name);
         EXPECT_EQ(owner, window.get()) << name.toStdString();
+        // Centred over the main window (itself centred on the small offscreen screen) when
+        // it fits on the screen; its upper left corner on the screen in any case.
+        EXPECT_TRUE(screen.contains(placed.topLeft())) << name.toStdString();
+        if (screen.width() >= placed.width() && screen.height() >= placed.height()) {
+            EXPECT_EQ(placed.topLeft(),
+                main.topLeft()
+                    + QPoint(
+                        (main.width() - placed.width()) / 2, (main.height() - placed.height()) / 2))
+                << name.toStdString();
+        }
         // Freed when closed.
         EXPECT_EQ(window->findChild<QDialog *>(name), nullptr) << name.toStdString();
     }
@@ -265,6 +279,26 @@ TEST_F(MainShellTest, balloon_goes_with_the_tab_of_its_box)
     window->setTooltip(u"提示"_s, window->Text_yp_StartTime);
     QTest::mouseClick(window->btnSP, Qt::LeftButton);
     EXPECT_FALSE(window->tooltip->isVisible());
+}
+
+// The balloon over the departure box of the remaining-ticket tab reaches over the tool bar.
+TEST_F(MainShellTest, a_click_through_the_balloon_reaches_the_tab_button_under_it)
+{
+    auto window = newActiveWindow();
+    platform::TooltipBalloon *balloon = window->tooltip;
+    window->setTooltip(u"提示"_s, window->Text_yp_StartStation);
+    balloon->stopAnimation();
+    const QRect body(balloon->balloonPos().toPoint(),
+        QSize(platform::TooltipBalloon::bodyWidth, platform::TooltipBalloon::bodyHeight));
+    const QRect button(window->btnSP->mapTo(window.get(), QPoint(0, 0)), window->btnSP->size());
+    const QRect covered = body & button;
+    ASSERT_FALSE(covered.isEmpty()) << "the balloon no longer reaches over 搜转让票";
+
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, covered.center());
+    EXPECT_TRUE(window->LayoutSP->isVisible());
+    EXPECT_FALSE(window->LayoutYP->isVisible());
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(balloon->closeButton()->isVisible());
 }
 
 TEST_F(MainShellTest, enter_that_fails_a_check_on_another_box_keeps_its_balloon)

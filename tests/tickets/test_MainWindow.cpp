@@ -421,12 +421,12 @@ TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_m
     for (int i = 0; i < 5; ++i)
         firstFive << list->item(i)->text();
     EXPECT_EQ(firstFive,
-        (QStringList { QStringLiteral("北京北"), QStringLiteral("北京东"), QStringLiteral("北京"),
+        (QStringList { QStringLiteral("北京"), QStringLiteral("北京北"), QStringLiteral("北京东"),
             QStringLiteral("北京南"), QStringLiteral("北京西") }));
     EXPECT_EQ(UnitMain::autoEdit, from);
 
     QTest::keyClick(from, Qt::Key_Return);
-    EXPECT_EQ(from->text(), QStringLiteral("北京北"));
+    EXPECT_EQ(from->text(), QStringLiteral("北京"));
     EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(window->Text_yp_ArriveStation->hasFocus());
 
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_m
     ASSERT_TRUE(list->isVisible());
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(to->text(), QStringLiteral("北京东"));
+    EXPECT_EQ(to->text(), QStringLiteral("北京北"));
     EXPECT_FALSE(list->isVisible());
 }
 

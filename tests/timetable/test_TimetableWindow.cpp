@@ -321,6 +321,32 @@ TEST_F(TimetableWindowTest, empty_boxes_get_their_balloons_and_start_nothing)
     EXPECT_EQ(w.FloatAnimationTooltip->state(), QAbstractAnimation::Stopped);
 }
 
+TEST_F(TimetableWindowTest, a_balloon_lets_clicks_through_and_goes_and_comes_back_with_its_tab)
+{
+    TFormSKB &w = open();
+    QTest::mouseClick(w.btnSKB_search_ZZ, Qt::LeftButton);
+    ASSERT_TRUE(w.tooltip->isVisible());
+    w.FloatAnimationTooltip->stop();
+    const QRect button(w.Button1->mapTo(&w, QPoint(0, 0)), w.Button1->size());
+    const QRect covered = w.tooltip->geometry() & button;
+    ASSERT_FALSE(covered.isEmpty()) << "the balloon no longer reaches over the train tab";
+
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, covered.center());
+    EXPECT_TRUE(w.LayoutCC->isVisible());
+    EXPECT_FALSE(w.tooltip->isVisible());
+    EXPECT_FALSE(w.btn_close->isVisible());
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    EXPECT_TRUE(w.tooltip->isVisible());
+    EXPECT_TRUE(w.btn_close->isVisible());
+
+    // Its close button still takes the click.
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btn_close->geometry().center());
+    EXPECT_FALSE(w.tooltip->isVisible());
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    EXPECT_FALSE(w.tooltip->isVisible());
+}
+
 TEST_F(TimetableWindowTest, a_blank_station_goes_into_the_query_as_typed)
 {
     TFormSKB &w = open();

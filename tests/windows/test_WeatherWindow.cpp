@@ -1,6 +1,7 @@
 // The weather window, offscreen, on a small database and the fixture weather service.
 
 #include "foundation/Define.h"
+#include "platform/Compositor.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -243,18 +245,26 @@ TEST_F(WeatherWindow, a_missing_database_is_reported_and_a_query_asks_for_a_city
     EXPECT_FALSE(QFile::exists(tempPath + u"Merovant.db"_s));
 }
 
-TEST_F(WeatherWindow, runs_modally_and_the_close_button_fades_it_out)
+// Offscreen, as without a compositor, nothing shows through the window: fading its body
+// would fade it through black.
+TEST_F(WeatherWindow, runs_modally_and_closes_at_once_where_nothing_shows_through)
 {
+    ASSERT_FALSE(platform::windowsShowThrough());
     bool sawWindow = false;
+    bool closedUnfaded = false;
     QTimer::singleShot(0, [&] {
         TFormWeather *w = FormWeather;
         sawWindow = w && QApplication::activeModalWidget() == w;
         if (!w)
             return;
         // The button can be hit once the opening effect has put it in its place.
-        sawWindow = sawWindow
-            && QTest::qWaitFor([&] { return w->ImageBody->geometry() == w->rect(); }, 5000);
+        const auto *body = qobject_cast<QGraphicsOpacityEffect *>(w->ImageBody->graphicsEffect());
+        sawWindow = sawWindow && body
+            && QTest::qWaitFor(
+                [&] { return w->ImageBody->geometry() == w->rect() && body->opacity() == 1.0; },
+                5000);
         QTest::mouseClick(w->Button1, Qt::LeftButton);
+        closedUnfaded = !w->isVisible() && body && body->opacity() == 1.0;
     });
     // Ends a window that the close button failed to close.
     bool forced = false;
@@ -269,6 +279,7 @@ TEST_F(WeatherWindow, runs_modally_and_the_close_button_fades_it_out)
     guard.start(20000);
     showWeatherForm(nullptr, m_fakes.services());
     EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(closedUnfaded);
     EXPECT_FALSE(forced);
     EXPECT_EQ(FormWeather, nullptr);
 }

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringEncoder>
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 #include <zlib.h>
 
@@ -180,6 +182,41 @@ QByteArray buildPolyphoneTable(const QList<TsvRow> &rows)
     return toGbk(lines.join(QStringLiteral("\r\n")));
 }
 
+QStringList mainStationsFirst(const QStringList &names)
+{
+    static const QString directions = QStringLiteral("东西南北");
+    // Each name's key: the position of the first of itself and its siblings, siblings'
+    // siblings included. A sibling is one character longer than its main station, so the
+    // longest names are settled first.
+    QHash<QString, qsizetype> key;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        key.insert(names[i], i);
+    QList<qsizetype> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return names[a].size() > names[b].size(); });
+    for (const qsizetype i : std::as_const(order)) {
+        const QString &name = names[i];
+        if (name.size() < 2 || !directions.contains(name.back()))
+            continue;
+        const auto main = key.find(name.chopped(1));
+        if (main != key.end())
+            *main = std::min(*main, key.value(name));
+    }
+    // Names sharing a key lead to the same name, so each is a beginning of the next longer.
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const qsizetype keyA = key.value(names[a]);
+        const qsizetype keyB = key.value(names[b]);
+        return keyA != keyB ? keyA < keyB : names[a].size() < names[b].size();
+    });
+    QStringList ordered;
+    ordered.reserve(names.size());
+    for (const qsizetype i : std::as_const(order))
+        ordered.append(names[i]);
+    return ordered;
+}
+
 QByteArray buildStationList(const QList<StationRow> &stations)
 {
     QList<QStringList> lines(26);
@@ -197,7 +234,7 @@ QByteArray buildStationList(const QList<StationRow> &stations)
     }
     QStringList joined;
     for (const QStringList &line : lines)
-        joined.append(line.join(u'|'));
+        joined.append(mainStationsFirst(line).join(u'|'));
     return toGbk(joined.join(QStringLiteral("\r\n")));
 }
 

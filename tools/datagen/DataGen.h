@@ -42,7 +42,10 @@ QByteArray buildPinyinTable(const QList<StationRow> &stations, const Readings &k
     const QHash<char32_t, QString> &overrides);
 // polyphone.fdb: "name| syllables" per line.
 QByteArray buildPolyphoneTable(const QList<TsvRow> &rows);
-// station.fdb: 26 lines A..Z of names joined by "|".
+// The names of one completion line with each city's main station (北京) moved right before
+// the first of its 东/西/南/北 siblings (北京北, 北京东 ...); every other name keeps its place.
+QStringList mainStationsFirst(const QStringList &names);
+// station.fdb: 26 lines A..Z of names joined by "|", each line in the order above.
 QByteArray buildStationList(const QList<StationRow> &stations);
 // Merovant.db, written to fileName.
 void buildDatabase(const QString &sourceDir, const QString &fileName);
