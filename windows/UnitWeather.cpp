@@ -129,6 +129,10 @@ void TFormWeather::showEvent(QShowEvent *event)
 
 void TFormWeather::FormShow()
 {
+    // Where nothing shows through, the growing, fading body would rise out of black: the
+    // window opens as it stands.
+    if (!platform::windowsShowThrough())
+        return;
     const QRect full = rect();
     auto *group = new QParallelAnimationGroup(this);
     auto *fade = new QPropertyAnimation(m_opacity, "opacity", group);

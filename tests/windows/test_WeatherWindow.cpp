@@ -247,7 +247,7 @@ TEST_F(WeatherWindow, a_missing_database_is_reported_and_a_query_asks_for_a_city
 
 // Offscreen, as without a compositor, nothing shows through the window: fading its body
 // would fade it through black.
-TEST_F(WeatherWindow, runs_modally_and_closes_at_once_where_nothing_shows_through)
+TEST_F(WeatherWindow, runs_modally_and_opens_and_closes_at_once_where_nothing_shows_through)
 {
     ASSERT_FALSE(platform::windowsShowThrough());
     bool sawWindow = false;
@@ -257,12 +257,10 @@ TEST_F(WeatherWindow, runs_modally_and_closes_at_once_where_nothing_shows_throug
         sawWindow = w && QApplication::activeModalWidget() == w;
         if (!w)
             return;
-        // The button can be hit once the opening effect has put it in its place.
+        // No opening effect either: the body stands in its place, unfaded, from the start.
         const auto *body = qobject_cast<QGraphicsOpacityEffect *>(w->ImageBody->graphicsEffect());
-        sawWindow = sawWindow && body
-            && QTest::qWaitFor(
-                [&] { return w->ImageBody->geometry() == w->rect() && body->opacity() == 1.0; },
-                5000);
+        sawWindow = sawWindow && body && w->ImageBody->geometry() == w->rect()
+            && body->opacity() == 1.0;
         QTest::mouseClick(w->Button1, Qt::LeftButton);
         closedUnfaded = !w->isVisible() && body && body->opacity() == 1.0;
     });
