@@ -56,9 +56,9 @@ void acceptHandOver(void *)
 class MessageEvent final : public QEvent
 {
 public:
-    explicit MessageEvent(const WindowMessage &message)
+    explicit MessageEvent(WindowMessage message)
         : QEvent(messageEventType())
-        , m_message(message)
+        , m_message(std::move(message))
     {
         announceHandOver(this);
     }
@@ -111,16 +111,29 @@ void MessagePort::customEvent(QEvent *event)
     }
 }
 
-bool postMessage(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam)
+namespace {
+
+bool post(WindowHandle handle, WindowMessage message)
 {
     auto &r = registry();
     const std::lock_guard lock(r.mutex);
     const auto it = r.ports.find(handle);
     if (it == r.ports.end())
         return false;
-    QCoreApplication::postEvent(
-        it->second, new MessageEvent(WindowMessage { msg, wParam, lParam }));
+    QCoreApplication::postEvent(it->second, new MessageEvent(std::move(message)));
     return true;
+}
+
+} // namespace
+
+bool postMessage(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam)
+{
+    return post(handle, WindowMessage { msg, wParam, lParam, {} });
+}
+
+bool postMessage(WindowHandle handle, quint32 msg, std::any payload)
+{
+    return post(handle, WindowMessage { msg, 0, 1, std::move(payload) });
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <any>
 #include <functional>
 
 namespace platform {
@@ -15,6 +16,16 @@ struct WindowMessage
     quint32 msg = 0;
     quintptr wParam = 0;
     qintptr lParam = 0;
+    // What a worker hands over with its message: its records, say. Moved, never shared, so
+    // the receiving window owns it alone.
+    std::any payload;
+
+    // The payload as a T; null when it holds no T.
+    template<typename T>
+    const T *payloadAs() const
+    {
+        return std::any_cast<T>(&payload);
+    }
 };
 
 // Receives the numbered messages posted to one window. Create it as a child of the
@@ -45,5 +56,8 @@ private:
 // Posts a message to the window with this handle; thread-safe, never waits.
 // Returns false when no such window exists any more.
 bool postMessage(WindowHandle handle, quint32 msg, quintptr wParam = 0, qintptr lParam = 1);
+
+// As above, with `payload` carried inside the message (wParam 0, lParam 1).
+bool postMessage(WindowHandle handle, quint32 msg, std::any payload);
 
 } // namespace platform

@@ -2,7 +2,7 @@
 
 #include "foundation/Define.h"
 #include "foundation/Sites.h"
-#include "windows/WindowChrome.h"
+#include "foundation/WindowChrome.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/ErrorGuard.h"
 #include "windows/ClientProxy.h"
 #include "windows/GetHtmlThread.h"
-#include "windows/WindowChrome.h"
+#include "foundation/WindowChrome.h"
 
 #include <QComboBox>
 #include <QGridLayout>

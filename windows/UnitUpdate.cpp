@@ -6,7 +6,7 @@
 #include "platform/SignedFile.h"
 #include "platform/WindowPlacement.h"
 #include "windows/DownFileThread.h"
-#include "windows/WindowChrome.h"
+#include "foundation/WindowChrome.h"
 
 #include <QCoreApplication>
 #include <QDir>

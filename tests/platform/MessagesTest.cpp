@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,6 +54,31 @@ TEST(Messages, posted_from_a_worker_thread_arrive_on_the_gui_thread_in_order)
     for (qintptr i = 0; i < 200; ++i)
         EXPECT_EQ((*received)[std::size_t(i)].second, i);
     EXPECT_TRUE(allOnGuiThread);
+}
+
+TEST(Messages, carry_their_payload_from_a_worker_to_the_window_alone)
+{
+    using Records = std::vector<QString>;
+    std::vector<std::shared_ptr<const Records>> received;
+    bool wrongType = false;
+    MessagePort port(nullptr, [&](const WindowMessage &m) {
+        wrongType = wrongType || m.payloadAs<int>() != nullptr;
+        if (const auto *records = m.payloadAs<std::shared_ptr<const Records>>())
+            received.push_back(*records);
+    });
+    std::weak_ptr<const Records> sent;
+    std::thread worker([&, handle = port.handle()] {
+        auto records = std::make_shared<const Records>(Records { QStringLiteral("T109") });
+        sent = records;
+        postMessage(handle, 2025, std::move(records));
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(*received[0], Records { QStringLiteral("T109") });
+    EXPECT_FALSE(wrongType);
+    EXPECT_EQ(received[0].use_count(), 1) << "the message let go of its copy";
+    received.clear();
+    EXPECT_TRUE(sent.expired());
 }
 
 TEST(Messages, message_for_a_destroyed_window_is_dropped)

@@ -1,4 +1,4 @@
-#include "windows/WindowChrome.h"
+#include "foundation/WindowChrome.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
