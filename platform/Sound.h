@@ -14,12 +14,12 @@ public:
     virtual void play(const QString &fileName) = 0;
 };
 
-// The file name of the media player module, which the program loads from its own folder.
+// The file name of the sound player module, which the program loads from its own folder.
 inline constexpr char mediaSoundModuleFileName[] = "ambrolin_media_sound.so";
 
-// One reused Qt Multimedia player, loaded at the first sound from the module file
-// mediaSoundModuleFileName in `moduleFolder` (the program's own folder when empty), and
-// from no other file. Lives on the GUI thread.
+// One reused player (libmpg123 and ALSA, on a worker thread of its own), loaded at the
+// first sound from the module file mediaSoundModuleFileName in `moduleFolder` (the
+// program's own folder when empty), and from no other file. Lives on the GUI thread.
 std::unique_ptr<Sound> createMediaSound(const QString &moduleFolder = {});
 
 } // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-// Loads the media player module (platform/mediasound) at the first sound and hands every
+// Loads the sound player module (platform/mediasound) at the first sound and hands every
 // sound to it. A module that cannot be loaded leaves the program silent, as an unplayable
 // file does.
 class LazyMediaSound final : public Sound
