@@ -2,8 +2,8 @@
 // stops of one train (N and 2N stops). Twice the rows may take at most 2.3 times as long.
 
 #include "tests/support/FixtureTimetable.h"
-#include "timetable/UtilThreadPJ_CC.h"
-#include "timetable/UtilThreadPJ_ZZ.h"
+#include "timetable/StationPairTimetable.h"
+#include "timetable/TrainStopsTimetable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +14,9 @@ void BM_ReadStationPairPage(benchmark::State &state)
     const int rows = int(state.range(0));
     const QString page = fixture::stationPairPageOf(rows);
     for (auto _ : state) {
-        ListSKB_ZZ list;
-        benchmark::DoNotOptimize(readPage_ZZ(page, list));
-        if (list.size() != size_t(rows))
+        StationPairTrains trains;
+        benchmark::DoNotOptimize(readStationPairPage(page, trains));
+        if (trains.size() != size_t(rows))
             state.SkipWithError("not every train was read");
     }
     state.SetComplexityN(rows);
@@ -28,9 +28,9 @@ void BM_ReadTrainPage(benchmark::State &state)
     const int stops = int(state.range(0));
     const QString page = fixture::trainPageOf(stops);
     for (auto _ : state) {
-        ListSKB_CC list;
-        benchmark::DoNotOptimize(readPage_CC(page, list));
-        if (list.size() != size_t(stops))
+        TrainStops records;
+        benchmark::DoNotOptimize(readTrainStopsPage(page, records));
+        if (records.size() != size_t(stops))
             state.SkipWithError("not every stop was read");
     }
     state.SetComplexityN(stops);

@@ -2,20 +2,11 @@
 // decodes them), with the checks every timetable page gets (TimetableChecks.h).
 
 #include "fuzz/TimetableChecks.h"
-#include "timetable/UtilThreadPJ_ZZ.h"
+#include "timetable/StationPairTimetable.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool sameTrain(const TInfo_SKB_ZZ &a, const TInfo_SKB_ZZ &b)
-{
-    return a.train == b.train && a.trainType == b.trainType && a.startStation == b.startStation
-        && a.startTime == b.startTime && a.arriveStation == b.arriveStation
-        && a.arriveTime == b.arriveTime && a.mileage == b.mileage && a.spendTime == b.spendTime
-        && a.surplusYZ == b.surplusYZ && a.surplusRZ == b.surplusRZ && a.surplusYW == b.surplusYW
-        && a.surplusRW == b.surplusRW;
-}
 
 const QString extraRow
     = u"<tr id=\"tr9\" bgcolor=\"#ffffff\">\n<td align=\"center\">9</td>\n"
@@ -33,8 +24,8 @@ const QString extraRow
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString page = fromGbk(QByteArrayView(data, qsizetype(size)));
-    fuzz::checkTimetablePage<ListSKB_ZZ>(
+    fuzz::checkTimetablePage<StationPairTrain>(
         page, u"<tr id=\"tr", extraRow,
-        [](QStringView text, ListSKB_ZZ &list) { return readPage_ZZ(text, list); }, sameTrain);
+        [](QStringView text, StationPairTrains &records) { return readStationPairPage(text, records); });
     return 0;
 }

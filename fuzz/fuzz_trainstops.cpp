@@ -2,19 +2,11 @@
 // them), with the checks every timetable page gets (TimetableChecks.h).
 
 #include "fuzz/TimetableChecks.h"
-#include "timetable/UtilThreadPJ_CC.h"
+#include "timetable/TrainStopsTimetable.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool sameStop(const TInfo_SKB_CC &a, const TInfo_SKB_CC &b)
-{
-    return a.train == b.train && a.stationNum == b.stationNum && a.stationName == b.stationName
-        && a.arriveTime == b.arriveTime && a.StartTime == b.StartTime && a.runTime == b.runTime
-        && a.countDay == b.countDay && a.mileage == b.mileage && a.surplusYZ == b.surplusYZ
-        && a.surplusRZ == b.surplusRZ && a.surplusYW == b.surplusYW && a.surplusRW == b.surplusRW;
-}
 
 const QString extraRow
     = u"<tr bgcolor=\"#ffffff\" onMouseOver=\"this.bgColor='#e6f0ff'\" "
@@ -33,8 +25,8 @@ const QString extraRow
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString page = fromGbk(QByteArrayView(data, qsizetype(size)));
-    fuzz::checkTimetablePage<ListSKB_CC>(
+    fuzz::checkTimetablePage<TrainStop>(
         page, u"<tr bgcolor=\"#ffffff\" onMouseOver", extraRow,
-        [](QStringView text, ListSKB_CC &list) { return readPage_CC(text, list); }, sameStop);
+        [](QStringView text, TrainStops &records) { return readTrainStopsPage(text, records); });
     return 0;
 }

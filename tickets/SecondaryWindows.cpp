@@ -1,10 +1,11 @@
 #include "tickets/SecondaryWindows.h"
 
+#include "directory/ui/PhoneDirectoryWindow.h"
+#include "foundation/Define.h"
 #include "platform/WindowPlacement.h"
-#include "timetable/UnitPJ.h"
+#include "timetable/ui/TimetableWindow.h"
 #include "windows/UnitAbout.h"
 #include "windows/UnitConfig.h"
-#include "windows/UnitTel.h"
 #include "windows/UnitWeather.h"
 
 #include <QPushButton>
@@ -12,23 +13,12 @@
 
 void showTimetableWindow(QWidget *owner, const platform::Services &services, const QString &train)
 {
-    const auto window = std::make_unique<TFormSKB>(services, owner);
-    UnitPJ::FormSKB = window.get();
-    if (!train.isEmpty()) {
-        // The query starts before the window shows; its answer arrives once exec() runs.
-        window->trainSKB_CC->setText(train);
-        window->Button1->setChecked(true);
-        window->LayoutCC->show();
-        window->Button2->setChecked(false);
-        window->LayoutZZ->hide();
-        window->startSKB_CC();
-    }
-    window->exec();
+    showTimetableWindow(owner, services, stationList, train);
 }
 
 void showTelWindow(QWidget *owner, const platform::Services &services)
 {
-    showTelForm(owner, services);
+    showPhoneDirectoryWindow(owner, services, tempPath);
 }
 
 void showWeatherWindow(QWidget *owner, const platform::Services &services)

@@ -9,9 +9,8 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <any>
 #include <functional>
-
-class QTableWidget;
 
 // A typed value as it goes into a query address: the characters that would end, split or
 // re-read the value ("&", "=", "#", "?", "+", "%") and the blank are percent-encoded;
@@ -38,11 +37,9 @@ template <typename ReadRow> int forEachRow(QStringView page, QStringView marker,
 }
 
 // Starts a worker that fetches `url` (converted to GBK) on a direct connection, decodes the
-// page from GBK, hands it to `readPage` and posts `finishMessage` to `window`; any failure
-// posts `failMessage` instead. A run whose token has been cancelled posts nothing.
+// page from GBK, hands it to `readPage` and posts `finishMessage` to `window` with what
+// `readPage` returned as its payload; any failure posts `failMessage` instead, without a
+// payload. A run whose token has been cancelled posts nothing.
 void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,
-    std::function<void(QStringView page)> readPage, quint32 finishMessage, quint32 failMessage);
-
-// A cell's text (shown as plain text), for the two fill operations; they end with
-// scrollGridUpOneRow (UnitFunction.h), as clearing a grid does.
-void setGridText(QTableWidget *grid, int row, int column, const QString &text);
+    std::function<std::any(QStringView page)> readPage, quint32 finishMessage,
+    quint32 failMessage);

@@ -557,11 +557,11 @@ TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
     QString train;
     closeModalWhenShown([&](QWidget *modal) {
         name = modal->objectName();
-        if (const auto *box = modal->findChild<QLineEdit *>(u"trainSKB_CC"_s))
+        if (const auto *box = modal->findChild<QLineEdit *>(u"trainNumber"_s))
             train = box->text();
     });
     w.N2->trigger();
-    EXPECT_EQ(name, u"FormSKB"_s);
+    EXPECT_EQ(name, u"timetableWindow"_s);
     EXPECT_EQ(train, u"T109"_s);
 }
 

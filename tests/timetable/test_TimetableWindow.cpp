@@ -6,10 +6,10 @@
 #include "tests/support/FixtureSites.h"
 #include "tests/support/FixtureTimetable.h"
 #include "tests/support/Printers.h"
-#include "tickets/SecondaryWindows.h"
-#include "timetable/UnitPJ.h"
+#include "timetable/ui/TimetableWindow.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringEncoder>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,27 +62,74 @@ private:
     bool m_open = false;
 };
 
-QString cell(const QTableWidget *grid, int row, int column)
+QString cell(const QTableView *grid, int row, int column)
 {
-    const QTableWidgetItem *item = grid->item(row, column);
-    return item ? item->text() : QString();
+    return grid->model()->index(row, column).data().toString();
 }
 
-QStringList rowTexts(const QTableWidget *grid, int row)
+int rowCount(const QTableView *grid)
+{
+    return grid->model()->rowCount();
+}
+
+QStringList rowTexts(const QTableView *grid, int row)
 {
     QStringList texts;
-    for (int column = 0; column < grid->columnCount(); ++column)
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
         texts.append(cell(grid, row, column));
     return texts;
 }
 
-int filledRows(const QTableWidget *grid)
+int filledRows(const QTableView *grid)
 {
     int rows = 0;
-    while (rows < grid->rowCount() && !cell(grid, rows, 0).isEmpty())
+    while (rows < rowCount(grid) && !cell(grid, rows, 0).isEmpty())
         ++rows;
     return rows;
 }
+
+QString header(const QTableView *grid, int column)
+{
+    return grid->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+// The window's controls, found by their object names.
+struct Controls
+{
+    explicit Controls(QWidget &w)
+        : window(w)
+    {
+    }
+
+    template <typename T> T *find(const char *name) const
+    {
+        T *control = window.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    QWidget &window;
+    QLabel *title = find<QLabel>("title");
+    QPushButton *stationPairTabButton = find<QPushButton>("stationPairTabButton");
+    QPushButton *trainTabButton = find<QPushButton>("trainTabButton");
+    QProgressBar *busyIndicator = find<QProgressBar>("busyIndicator");
+    QLabel *statusText = find<QLabel>("statusText");
+    QWidget *stationPairTab = find<QWidget>("stationPairTab");
+    QLineEdit *departureStation = find<QLineEdit>("departureStation");
+    QLineEdit *arrivalStation = find<QLineEdit>("arrivalStation");
+    QCheckBox *returnTrip = find<QCheckBox>("returnTrip");
+    QPushButton *stationPairSearch = find<QPushButton>("stationPairSearch");
+    QTableView *stationPairGrid = find<QTableView>("stationPairGrid");
+    QWidget *trainTab = find<QWidget>("trainTab");
+    QLineEdit *trainNumber = find<QLineEdit>("trainNumber");
+    QPushButton *trainSearch = find<QPushButton>("trainSearch");
+    QTableView *trainStopsGrid = find<QTableView>("trainStopsGrid");
+    QWidget *balloon = find<QWidget>("inputBalloon");
+    QLabel *balloonText = find<QLabel>("balloonText");
+    QToolButton *balloonClose = find<QToolButton>("balloonClose");
+    QAbstractAnimation *balloonBob = find<QAbstractAnimation>("balloonBob");
+    QListWidget *completionList = find<QListWidget>("completionList");
+};
 
 class TimetableWindowTest : public ::testing::Test
 {
@@ -90,7 +137,8 @@ protected:
     fixture::FixtureServer server;
     FakeServices fakes;
     std::shared_ptr<GatedFetcher> gate;
-    std::unique_ptr<TFormSKB> window;
+    std::unique_ptr<TimetableWindow> window;
+    std::shared_ptr<QStringList> stations = std::make_shared<QStringList>();
 
     void SetUp() override
     {
@@ -113,68 +161,78 @@ protected:
         fakes.fetcher = gate;
     }
 
-    TFormSKB &open()
+    // The station list the window completes from: the shipped stations.
+    void loadStations()
     {
-        window = std::make_unique<TFormSKB>(fakes.services(), nullptr);
+        registerProgramResources();
+        initAutoCompleteData(data.path() + u'/', *stations);
+    }
+
+    Controls open()
+    {
+        window = std::make_unique<TimetableWindow>(fakes.services(), stations, nullptr);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        return *window;
+        return Controls(*window);
     }
 
-    static bool waitIdleZZ(TFormSKB &w)
+    static bool waitIdleStationPair(const Controls &w)
     {
-        return QTest::qWaitFor([&] { return w.btnSKB_search_ZZ->isEnabled(); }, 10000);
+        return QTest::qWaitFor([&] { return w.stationPairSearch->isEnabled(); }, 10000);
     }
-    static bool waitIdleCC(TFormSKB &w)
+    static bool waitIdleTrain(const Controls &w)
     {
-        return QTest::qWaitFor([&] { return w.btnSKB_search_CC->isEnabled(); }, 10000);
-    }
-
-    static void askStationPair(TFormSKB &w, const QString &from, const QString &to)
-    {
-        w.StartStationSKB_ZZ->setText(from);
-        w.ArriveStationSKB_ZZ->setText(to);
-        QTest::mouseClick(w.btnSKB_search_ZZ, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return w.trainSearch->isEnabled(); }, 10000);
     }
 
-    static void askTrain(TFormSKB &w, const QString &train)
+    static void askStationPair(const Controls &w, const QString &from, const QString &to)
     {
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
-        w.trainSKB_CC->setText(train);
-        QTest::keyClick(w.trainSKB_CC, Qt::Key_Return);
+        w.departureStation->setText(from);
+        w.arrivalStation->setText(to);
+        QTest::mouseClick(w.stationPairSearch, Qt::LeftButton);
     }
+
+    static void askTrain(const Controls &w, const QString &train)
+    {
+        QTest::mouseClick(w.trainTabButton, Qt::LeftButton);
+        w.trainNumber->setText(train);
+        QTest::keyClick(w.trainNumber, Qt::Key_Return);
+    }
+
+private:
+    QTemporaryDir data;
 };
 
 TEST_F(TimetableWindowTest, opens_on_the_station_pair_tab_with_empty_grids)
 {
-    TFormSKB &w = open();
-    EXPECT_EQ(w.size(), QSize(862, 650));
-    EXPECT_EQ(w.Text1->text(), u"列车时刻表（票价）查询"_s);
-    EXPECT_TRUE(w.Button2->isChecked());
-    EXPECT_FALSE(w.Button1->isChecked());
-    EXPECT_TRUE(w.LayoutZZ->isVisible());
-    EXPECT_FALSE(w.LayoutCC->isVisible());
-    EXPECT_FALSE(w.AniIndicator1->isVisible());
-    EXPECT_EQ(w.actionMsg->text(), QString());
-    EXPECT_EQ(w.StringGrid_skb_ZZ->rowCount(), 100);
-    EXPECT_EQ(w.StringGrid_skb_CC->rowCount(), 100);
-    EXPECT_EQ(w.StringGrid_skb_ZZ->horizontalHeaderItem(10)->text(), u"硬卧上/中/下"_s);
-    EXPECT_EQ(w.StringGrid_skb_CC->horizontalHeaderItem(0)->text(), u"车次"_s);
-    EXPECT_EQ(w.btnSKB_search_ZZ->text(), u"查  询"_s);
-    EXPECT_FALSE(w.tooltip->isVisible());
+    const Controls w = open();
+    EXPECT_EQ(w.window.size(), QSize(862, 650));
+    EXPECT_EQ(w.title->text(), u"列车时刻表（票价）查询"_s);
+    EXPECT_TRUE(w.stationPairTabButton->isChecked());
+    EXPECT_FALSE(w.trainTabButton->isChecked());
+    EXPECT_TRUE(w.stationPairTab->isVisible());
+    EXPECT_FALSE(w.trainTab->isVisible());
+    EXPECT_FALSE(w.busyIndicator->isVisible());
+    EXPECT_EQ(w.statusText->text(), QString());
+    EXPECT_EQ(rowCount(w.stationPairGrid), 100);
+    EXPECT_EQ(rowCount(w.trainStopsGrid), 100);
+    EXPECT_EQ(header(w.stationPairGrid, 10), u"硬卧上/中/下"_s);
+    EXPECT_EQ(header(w.trainStopsGrid, 0), u"车次"_s);
+    EXPECT_EQ(w.stationPairSearch->text(), u"查  询"_s);
+    EXPECT_FALSE(w.balloon->isVisible());
 }
 
 TEST_F(TimetableWindowTest, station_pair_query_fills_the_grid_from_the_site)
 {
-    TFormSKB &w = open();
+    const Controls w = open();
     askStationPair(w, u"北京"_s, u"上海"_s);
-    ASSERT_TRUE(waitIdleZZ(w));
+    ASSERT_TRUE(waitIdleStationPair(w));
 
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, fixture::stationPairTarget(u"北京"_s, u"上海"_s));
-    const QTableWidget *grid = w.StringGrid_skb_ZZ;
-    EXPECT_EQ(grid->rowCount(), 50);
+    const QTableView *grid = w.stationPairGrid;
+    EXPECT_EQ(rowCount(grid), 50);
     EXPECT_EQ(filledRows(grid), 7);
     EXPECT_EQ(rowTexts(grid, 0),
         (QStringList { u"1"_s, u"G1"_s, u"高速 - 北京南"_s, u"09:00"_s, u"上海虹桥"_s, u"13:48"_s,
@@ -182,45 +240,45 @@ TEST_F(TimetableWindowTest, station_pair_query_fills_the_grid_from_the_site)
     EXPECT_EQ(rowTexts(grid, 6),
         (QStringList { u"7"_s, u"T109"_s, u"特快 - 北京"_s, u"19:33"_s, u"上海"_s, u"10:01"_s,
             u"1463"_s, u"14小时28分"_s, u"179"_s, QString(), u"304/315/325"_s, u"476/497"_s }));
-    EXPECT_EQ(w.actionMsg->text(), QString());
-    EXPECT_FALSE(w.AniIndicator1->isVisible());
-    EXPECT_TRUE(w.StartStationSKB_ZZ->isEnabled());
-    EXPECT_TRUE(w.ArriveStationSKB_ZZ->isEnabled());
+    EXPECT_EQ(w.statusText->text(), QString());
+    EXPECT_FALSE(w.busyIndicator->isVisible());
+    EXPECT_TRUE(w.departureStation->isEnabled());
+    EXPECT_TRUE(w.arrivalStation->isEnabled());
 }
 
 TEST_F(TimetableWindowTest, a_running_query_disables_its_inputs_and_shows_it_is_busy)
 {
     holdFetches();
-    TFormSKB &w = open();
+    const Controls w = open();
     askStationPair(w, u"北京"_s, u"上海"_s);
-    EXPECT_FALSE(w.StartStationSKB_ZZ->isEnabled());
-    EXPECT_FALSE(w.ArriveStationSKB_ZZ->isEnabled());
-    EXPECT_FALSE(w.btnSKB_search_ZZ->isEnabled());
-    EXPECT_TRUE(w.AniIndicator1->isVisible());
-    EXPECT_EQ(w.actionMsg->text(), busyText);
+    EXPECT_FALSE(w.departureStation->isEnabled());
+    EXPECT_FALSE(w.arrivalStation->isEnabled());
+    EXPECT_FALSE(w.stationPairSearch->isEnabled());
+    EXPECT_TRUE(w.busyIndicator->isVisible());
+    EXPECT_EQ(w.statusText->text(), busyText);
     // The other tab stays free, and both queries may run at once.
-    EXPECT_TRUE(w.btnSKB_search_CC->isEnabled());
+    EXPECT_TRUE(w.trainSearch->isEnabled());
     askTrain(w, u"T109"_s);
-    EXPECT_FALSE(w.trainSKB_CC->isEnabled());
+    EXPECT_FALSE(w.trainNumber->isEnabled());
 
     gate->release();
-    ASSERT_TRUE(waitIdleZZ(w));
-    ASSERT_TRUE(waitIdleCC(w));
-    EXPECT_EQ(filledRows(w.StringGrid_skb_ZZ), 7);
-    EXPECT_EQ(filledRows(w.StringGrid_skb_CC), 7);
-    EXPECT_FALSE(w.AniIndicator1->isVisible());
+    ASSERT_TRUE(waitIdleStationPair(w));
+    ASSERT_TRUE(waitIdleTrain(w));
+    EXPECT_EQ(filledRows(w.stationPairGrid), 7);
+    EXPECT_EQ(filledRows(w.trainStopsGrid), 7);
+    EXPECT_FALSE(w.busyIndicator->isVisible());
 }
 
 TEST_F(TimetableWindowTest, train_query_started_by_enter_fills_the_stops)
 {
-    TFormSKB &w = open();
+    const Controls w = open();
     askTrain(w, u"D31"_s);
-    EXPECT_TRUE(w.LayoutCC->isVisible());
-    EXPECT_FALSE(w.LayoutZZ->isVisible());
-    ASSERT_TRUE(waitIdleCC(w));
+    EXPECT_TRUE(w.trainTab->isVisible());
+    EXPECT_FALSE(w.stationPairTab->isVisible());
+    ASSERT_TRUE(waitIdleTrain(w));
 
-    const QTableWidget *grid = w.StringGrid_skb_CC;
-    EXPECT_EQ(grid->rowCount(), 50);
+    const QTableView *grid = w.trainStopsGrid;
+    EXPECT_EQ(rowCount(grid), 50);
     EXPECT_EQ(filledRows(grid), 5);
     EXPECT_EQ(rowTexts(grid, 0),
         (QStringList { u"D31"_s, u"1"_s, u"北京南"_s, u"----"_s, u"11:05"_s, u"----"_s, u"1"_s,
@@ -228,15 +286,15 @@ TEST_F(TimetableWindowTest, train_query_started_by_enter_fills_the_stops)
     EXPECT_EQ(rowTexts(grid, 1),
         (QStringList { u"D31"_s, u"2"_s, u"天津西"_s, u"11:44"_s, u"11:46"_s, u"39分"_s, u"1"_s,
             u"130"_s, u"30"_s, u"36"_s, u"36"_s, u"36"_s }));
-    EXPECT_EQ(w.actionMsg->text(), QString());
+    EXPECT_EQ(w.statusText->text(), QString());
 }
 
 TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_the_inputs)
 {
-    TFormSKB &w = open();
+    const Controls w = open();
     askTrain(w, u"T109"_s);
-    ASSERT_TRUE(waitIdleCC(w));
-    ASSERT_EQ(filledRows(w.StringGrid_skb_CC), 7);
+    ASSERT_TRUE(waitIdleTrain(w));
+    ASSERT_EQ(filledRows(w.trainStopsGrid), 7);
 
     // A refused connection: the failure text, and the grid keeps the previous answer.
     int closedPort = 0;
@@ -246,11 +304,11 @@ TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_th
     }
     setCurrentSites(fixture::fixtureSites(u"http://127.0.0.1:"_s + QString::number(closedPort)));
     askTrain(w, u"T109"_s);
-    ASSERT_TRUE(waitIdleCC(w));
-    EXPECT_EQ(w.actionMsg->text(), failText);
-    EXPECT_FALSE(w.AniIndicator1->isVisible());
-    EXPECT_TRUE(w.trainSKB_CC->isEnabled());
-    EXPECT_EQ(filledRows(w.StringGrid_skb_CC), 7);
+    ASSERT_TRUE(waitIdleTrain(w));
+    EXPECT_EQ(w.statusText->text(), failText);
+    EXPECT_FALSE(w.busyIndicator->isVisible());
+    EXPECT_TRUE(w.trainNumber->isEnabled());
+    EXPECT_EQ(filledRows(w.trainStopsGrid), 7);
     setCurrentSites(fixture::fixtureSites(server.base()));
 
     // An error page and a page cut short are failures too, whatever rows they hold.
@@ -261,11 +319,11 @@ TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_th
     server.add(fixture::trainTarget(u"CUT"_s),
         fixture::cutShort(stops, stops.size() / 2, false, fixture::htmlGbk));
     for (const QString &train : { u"E404"_s, u"CUT"_s }) {
-        w.actionMsg->clear();
+        w.statusText->clear();
         askTrain(w, train);
-        ASSERT_TRUE(waitIdleCC(w)) << train.toStdString();
-        EXPECT_EQ(w.actionMsg->text(), failText) << train.toStdString();
-        EXPECT_EQ(filledRows(w.StringGrid_skb_CC), 7) << train.toStdString();
+        ASSERT_TRUE(waitIdleTrain(w)) << train.toStdString();
+        EXPECT_EQ(w.statusText->text(), failText) << train.toStdString();
+        EXPECT_EQ(filledRows(w.trainStopsGrid), 7) << train.toStdString();
     }
 
     // Bytes that are no GBK, a page without trains: answers without an error.
@@ -283,144 +341,146 @@ TEST_F(TimetableWindowTest, failed_or_empty_answers_give_their_texts_and_free_th
     } cases[] = { { u"BAD"_s, 1, u"137"_s }, { u"K9999"_s, 0, {} } };
     for (const auto &c : cases) {
         askTrain(w, c.train);
-        ASSERT_TRUE(waitIdleCC(w)) << c.train.toStdString();
-        EXPECT_EQ(w.actionMsg->text(), QString()) << c.train.toStdString();
-        EXPECT_EQ(w.StringGrid_skb_CC->rowCount(), 50);
-        EXPECT_EQ(filledRows(w.StringGrid_skb_CC), c.rows) << c.train.toStdString();
-        EXPECT_EQ(cell(w.StringGrid_skb_CC, 0, 7), c.firstMileage) << c.train.toStdString();
+        ASSERT_TRUE(waitIdleTrain(w)) << c.train.toStdString();
+        EXPECT_EQ(w.statusText->text(), QString()) << c.train.toStdString();
+        EXPECT_EQ(rowCount(w.trainStopsGrid), 50);
+        EXPECT_EQ(filledRows(w.trainStopsGrid), c.rows) << c.train.toStdString();
+        EXPECT_EQ(cell(w.trainStopsGrid, 0, 7), c.firstMileage) << c.train.toStdString();
     }
 }
 
 TEST_F(TimetableWindowTest, empty_boxes_get_their_balloons_and_start_nothing)
 {
-    TFormSKB &w = open();
-    QTest::mouseClick(w.btnSKB_search_ZZ, Qt::LeftButton);
-    EXPECT_TRUE(w.tooltip->isVisible());
-    EXPECT_EQ(w.tooltip_text->text(), u"    请输入出发站！"_s);
-    EXPECT_TRUE(w.StartStationSKB_ZZ->hasFocus());
-    EXPECT_EQ(w.FloatAnimationTooltip->state(), QAbstractAnimation::Running);
-    const QPoint box = w.StartStationSKB_ZZ->mapTo(&w, QPoint(0, 0));
-    EXPECT_EQ(w.tooltip->x(), box.x() - 3);
-    EXPECT_LE(w.tooltip->geometry().bottom() + 1, box.y() + 3);
-    EXPECT_GE(w.tooltip->geometry().bottom() + 1, box.y() + 3 - 10);
+    const Controls w = open();
+    QTest::mouseClick(w.stationPairSearch, Qt::LeftButton);
+    EXPECT_TRUE(w.balloon->isVisible());
+    EXPECT_EQ(w.balloonText->text(), u"    请输入出发站！"_s);
+    EXPECT_TRUE(w.departureStation->hasFocus());
+    EXPECT_EQ(w.balloonBob->state(), QAbstractAnimation::Running);
+    const QPoint box = w.departureStation->mapTo(&w.window, QPoint(0, 0));
+    EXPECT_EQ(w.balloon->x(), box.x() - 3);
+    EXPECT_LE(w.balloon->geometry().bottom() + 1, box.y() + 3);
+    EXPECT_GE(w.balloon->geometry().bottom() + 1, box.y() + 3 - 10);
 
-    w.StartStationSKB_ZZ->setText(u" "_s);
-    QTest::mouseClick(w.btnSKB_search_ZZ, Qt::LeftButton);
-    EXPECT_EQ(w.tooltip_text->text(), u"    请输入到达站！"_s);
-    EXPECT_TRUE(w.ArriveStationSKB_ZZ->hasFocus());
-    EXPECT_TRUE(w.btnSKB_search_ZZ->isEnabled());
+    w.departureStation->setText(u" "_s);
+    QTest::mouseClick(w.stationPairSearch, Qt::LeftButton);
+    EXPECT_EQ(w.balloonText->text(), u"    请输入到达站！"_s);
+    EXPECT_TRUE(w.arrivalStation->hasFocus());
+    EXPECT_TRUE(w.stationPairSearch->isEnabled());
 
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
-    QTest::mouseClick(w.btnSKB_search_CC, Qt::LeftButton);
-    EXPECT_EQ(w.tooltip_text->text(), u"    请输入车次！"_s);
-    EXPECT_TRUE(w.trainSKB_CC->hasFocus());
+    QTest::mouseClick(w.trainTabButton, Qt::LeftButton);
+    QTest::mouseClick(w.trainSearch, Qt::LeftButton);
+    EXPECT_EQ(w.balloonText->text(), u"    请输入车次！"_s);
+    EXPECT_TRUE(w.trainNumber->hasFocus());
     EXPECT_EQ(server.requestCount(), 0u);
 
-    QTest::mouseClick(w.btn_close, Qt::LeftButton);
-    EXPECT_FALSE(w.tooltip->isVisible());
-    EXPECT_EQ(w.FloatAnimationTooltip->state(), QAbstractAnimation::Stopped);
+    QTest::mouseClick(w.balloonClose, Qt::LeftButton);
+    EXPECT_FALSE(w.balloon->isVisible());
+    EXPECT_EQ(w.balloonBob->state(), QAbstractAnimation::Stopped);
 }
 
 TEST_F(TimetableWindowTest, a_balloon_lets_clicks_through_and_goes_and_comes_back_with_its_tab)
 {
-    TFormSKB &w = open();
-    QTest::mouseClick(w.btnSKB_search_ZZ, Qt::LeftButton);
-    ASSERT_TRUE(w.tooltip->isVisible());
-    w.FloatAnimationTooltip->stop();
-    const QRect button(w.Button1->mapTo(&w, QPoint(0, 0)), w.Button1->size());
-    const QRect covered = w.tooltip->geometry() & button;
+    const Controls w = open();
+    QTest::mouseClick(w.stationPairSearch, Qt::LeftButton);
+    ASSERT_TRUE(w.balloon->isVisible());
+    w.balloonBob->stop();
+    const QRect button(w.trainTabButton->mapTo(&w.window, QPoint(0, 0)), w.trainTabButton->size());
+    const QRect covered = w.balloon->geometry() & button;
     ASSERT_FALSE(covered.isEmpty()) << "the balloon no longer reaches over the train tab";
 
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, covered.center());
-    EXPECT_TRUE(w.LayoutCC->isVisible());
-    EXPECT_FALSE(w.tooltip->isVisible());
-    EXPECT_FALSE(w.btn_close->isVisible());
-    QTest::mouseClick(w.Button2, Qt::LeftButton);
-    EXPECT_TRUE(w.tooltip->isVisible());
-    EXPECT_TRUE(w.btn_close->isVisible());
+    QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, covered.center());
+    EXPECT_TRUE(w.trainTab->isVisible());
+    EXPECT_FALSE(w.balloon->isVisible());
+    EXPECT_FALSE(w.balloonClose->isVisible());
+    QTest::mouseClick(w.stationPairTabButton, Qt::LeftButton);
+    EXPECT_TRUE(w.balloon->isVisible());
+    EXPECT_TRUE(w.balloonClose->isVisible());
 
     // Its close button still takes the click.
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btn_close->geometry().center());
-    EXPECT_FALSE(w.tooltip->isVisible());
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
-    QTest::mouseClick(w.Button2, Qt::LeftButton);
-    EXPECT_FALSE(w.tooltip->isVisible());
+    QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, w.balloonClose->geometry().center());
+    EXPECT_FALSE(w.balloon->isVisible());
+    QTest::mouseClick(w.trainTabButton, Qt::LeftButton);
+    QTest::mouseClick(w.stationPairTabButton, Qt::LeftButton);
+    EXPECT_FALSE(w.balloon->isVisible());
 }
 
 TEST_F(TimetableWindowTest, a_blank_station_goes_into_the_query_as_typed)
 {
-    TFormSKB &w = open();
+    const Controls w = open();
     askStationPair(w, u" "_s, u"A&B"_s);
-    ASSERT_TRUE(waitIdleZZ(w));
+    ASSERT_TRUE(waitIdleStationPair(w));
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/hcp/chaxun/result.asp?txtChuFa=%20&txtDaoDa=A%26B");
-    EXPECT_FALSE(w.tooltip->isVisible());
+    EXPECT_FALSE(w.balloon->isVisible());
 }
 
 TEST_F(TimetableWindowTest, return_trip_swaps_the_stations_both_ways)
 {
-    TFormSKB &w = open();
-    w.StartStationSKB_ZZ->setText(u"北京"_s);
-    w.ArriveStationSKB_ZZ->setText(u"上海"_s);
-    QTest::mouseClick(w.isBack, Qt::LeftButton);
-    EXPECT_EQ(w.StartStationSKB_ZZ->text(), u"上海"_s);
-    EXPECT_EQ(w.ArriveStationSKB_ZZ->text(), u"北京"_s);
-    QTest::mouseClick(w.isBack, Qt::LeftButton);
-    EXPECT_EQ(w.StartStationSKB_ZZ->text(), u"北京"_s);
-    EXPECT_EQ(w.ArriveStationSKB_ZZ->text(), u"上海"_s);
+    const Controls w = open();
+    w.departureStation->setText(u"北京"_s);
+    w.arrivalStation->setText(u"上海"_s);
+    QTest::mouseClick(w.returnTrip, Qt::LeftButton);
+    EXPECT_EQ(w.departureStation->text(), u"上海"_s);
+    EXPECT_EQ(w.arrivalStation->text(), u"北京"_s);
+    QTest::mouseClick(w.returnTrip, Qt::LeftButton);
+    EXPECT_EQ(w.departureStation->text(), u"北京"_s);
+    EXPECT_EQ(w.arrivalStation->text(), u"上海"_s);
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(TimetableWindowTest, tab_buttons_show_one_tab_and_stay_pressed)
 {
-    TFormSKB &w = open();
-    QTest::mouseClick(w.Button2, Qt::LeftButton);
-    EXPECT_TRUE(w.Button2->isChecked());
-    EXPECT_TRUE(w.LayoutZZ->isVisible());
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
-    EXPECT_TRUE(w.Button1->isChecked());
-    EXPECT_FALSE(w.Button2->isChecked());
-    EXPECT_TRUE(w.LayoutCC->isVisible());
-    EXPECT_FALSE(w.LayoutZZ->isVisible());
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
-    EXPECT_TRUE(w.Button1->isChecked());
-    EXPECT_TRUE(w.LayoutCC->isVisible());
+    const Controls w = open();
+    QTest::mouseClick(w.stationPairTabButton, Qt::LeftButton);
+    EXPECT_TRUE(w.stationPairTabButton->isChecked());
+    EXPECT_TRUE(w.stationPairTab->isVisible());
+    QTest::mouseClick(w.trainTabButton, Qt::LeftButton);
+    EXPECT_TRUE(w.trainTabButton->isChecked());
+    EXPECT_FALSE(w.stationPairTabButton->isChecked());
+    EXPECT_TRUE(w.trainTab->isVisible());
+    EXPECT_FALSE(w.stationPairTab->isVisible());
+    QTest::mouseClick(w.trainTabButton, Qt::LeftButton);
+    EXPECT_TRUE(w.trainTabButton->isChecked());
+    EXPECT_TRUE(w.trainTab->isVisible());
 }
 
 TEST_F(TimetableWindowTest, completion_fills_the_station_boxes_and_enter_moves_on_then_asks)
 {
-    QTemporaryDir data;
-    registerProgramResources();
-    stationList = std::make_shared<QStringList>();
-    initAutoCompleteData(data.path() + u'/', *stationList);
-    TFormSKB &w = open();
+    loadStations();
+    const Controls w = open();
 
-    w.StartStationSKB_ZZ->setFocus();
-    QTest::keyClicks(w.StartStationSKB_ZZ, u"bj"_s);
-    ASSERT_TRUE(w.autoBox->isVisible());
-    EXPECT_FALSE(w.autoBox->findItems(u"北京"_s, Qt::MatchExactly).isEmpty());
-    EXPECT_EQ(UnitPJ::autoEdit, w.StartStationSKB_ZZ);
-    QTest::keyClick(w.StartStationSKB_ZZ, Qt::Key_Return);
-    EXPECT_EQ(w.StartStationSKB_ZZ->text(), w.autoBox->item(0)->text());
-    EXPECT_FALSE(w.autoBox->isVisible());
-    EXPECT_TRUE(w.ArriveStationSKB_ZZ->hasFocus());
+    w.departureStation->setFocus();
+    QTest::keyClicks(w.departureStation, u"bj"_s);
+    ASSERT_TRUE(w.completionList->isVisible());
+    EXPECT_FALSE(w.completionList->findItems(u"北京"_s, Qt::MatchExactly).isEmpty());
+    QTest::keyClick(w.departureStation, Qt::Key_Return);
+    EXPECT_EQ(w.departureStation->text(), w.completionList->item(0)->text());
+    EXPECT_FALSE(w.completionList->isVisible());
+    EXPECT_TRUE(w.arrivalStation->hasFocus());
     EXPECT_EQ(server.requestCount(), 0u);
 
-    w.StartStationSKB_ZZ->setText(u"北京"_s);
-    w.ArriveStationSKB_ZZ->setText(u"上海"_s);
-    QTest::keyClick(w.ArriveStationSKB_ZZ, Qt::Key_Return);
-    ASSERT_TRUE(waitIdleZZ(w));
-    EXPECT_EQ(filledRows(w.StringGrid_skb_ZZ), 7);
-    stationList.reset();
+    // The list fills the box typed in last, and that box only.
+    const QString departure = w.departureStation->text();
+    QTest::keyClicks(w.arrivalStation, u"sh"_s);
+    ASSERT_TRUE(w.completionList->isVisible());
+    w.completionList->setCurrentRow(0);
+    EXPECT_EQ(w.arrivalStation->text(), w.completionList->item(0)->text());
+    EXPECT_EQ(w.departureStation->text(), departure);
+    QTest::keyClick(w.arrivalStation, Qt::Key_Escape);
+    ASSERT_FALSE(w.completionList->isVisible());
+
+    w.departureStation->setText(u"北京"_s);
+    w.arrivalStation->setText(u"上海"_s);
+    QTest::keyClick(w.arrivalStation, Qt::Key_Return);
+    ASSERT_TRUE(waitIdleStationPair(w));
+    EXPECT_EQ(filledRows(w.stationPairGrid), 7);
 }
 
 TEST_F(TimetableWindowTest, escape_closes_only_the_completion_list_then_the_window)
 {
-    QTemporaryDir data;
-    registerProgramResources();
-    stationList = std::make_shared<QStringList>();
-    initAutoCompleteData(data.path() + u'/', *stationList);
-    TFormSKB &w = open();
+    loadStations();
+    const Controls w = open();
 
     // Escape from the box and from inside the list (entered with Down): the list closes,
     // the box keeps its text and the focus comes back to it.
@@ -429,48 +489,47 @@ TEST_F(TimetableWindowTest, escape_closes_only_the_completion_list_then_the_wind
         const char *name;
         QLineEdit *box;
         bool intoList;
-    } cases[] = { { "box", w.StartStationSKB_ZZ, false }, { "list", w.ArriveStationSKB_ZZ, true } };
+    } cases[] = { { "box", w.departureStation, false }, { "list", w.arrivalStation, true } };
     for (const auto &c : cases) {
         c.box->setFocus();
         QTest::keyClicks(c.box, u"sh"_s);
-        ASSERT_TRUE(w.autoBox->isVisible()) << c.name;
+        ASSERT_TRUE(w.completionList->isVisible()) << c.name;
         QWidget *keyTarget = c.box;
         if (c.intoList) {
             QTest::keyClick(c.box, Qt::Key_Down);
-            ASSERT_TRUE(w.autoBox->hasFocus()) << c.name;
-            keyTarget = w.autoBox;
+            ASSERT_TRUE(w.completionList->hasFocus()) << c.name;
+            keyTarget = w.completionList;
         }
         const QString text = c.box->text();
         QTest::keyClick(keyTarget, Qt::Key_Escape);
-        EXPECT_FALSE(w.autoBox->isVisible()) << c.name;
+        EXPECT_FALSE(w.completionList->isVisible()) << c.name;
         EXPECT_EQ(c.box->text(), text) << c.name;
         EXPECT_TRUE(c.box->hasFocus()) << c.name;
-        EXPECT_TRUE(w.isVisible()) << c.name;
+        EXPECT_TRUE(w.window.isVisible()) << c.name;
     }
-    EXPECT_EQ(w.StartStationSKB_ZZ->text(), u"sh"_s);
+    EXPECT_EQ(w.departureStation->text(), u"sh"_s);
 
     // With the list closed, Escape is the window's own again.
-    QTest::keyClick(w.ArriveStationSKB_ZZ, Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
-    stationList.reset();
+    QTest::keyClick(w.arrivalStation, Qt::Key_Escape);
+    EXPECT_FALSE(w.window.isVisible());
 }
 
 TEST_F(TimetableWindowTest, closing_cancels_the_fetch_and_drops_its_message)
 {
     server.add(fixture::trainTarget(u"SLOW"_s), fixture::stall("<html><body>", 6));
-    TFormSKB &w = open();
+    const Controls w = open();
     askTrain(w, u"SLOW"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
-    w.close();
+    w.window.close();
     EXPECT_TRUE(QTest::qWaitFor([] { return platform::runningWorkers() == 0; }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(w.actionMsg->text(), busyText);
+    EXPECT_EQ(w.statusText->text(), busyText);
 }
 
 TEST_F(TimetableWindowTest, a_worker_ending_after_its_window_is_gone_touches_nothing_of_it)
 {
     holdFetches();
-    TFormSKB &w = open();
+    const Controls w = open();
     askStationPair(w, u"北京"_s, u"上海"_s);
     askTrain(w, u"T109"_s);
     window.reset();
@@ -484,27 +543,31 @@ TEST_F(TimetableWindowTest, opened_on_one_train_the_query_runs_before_the_window
     holdFetches();
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        TFormSKB *w = UnitPJ::FormSKB;
-        ASSERT_NE(w, nullptr);
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        ASSERT_EQ(modal->objectName(), u"timetableWindow"_s);
+        const Controls w(*modal);
         checked = true;
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(w->Button1->isChecked());
-        EXPECT_FALSE(w->Button2->isChecked());
-        EXPECT_TRUE(w->LayoutCC->isVisible());
-        EXPECT_FALSE(w->LayoutZZ->isVisible());
-        EXPECT_TRUE(w->AniIndicator1->isVisible());
-        EXPECT_EQ(w->actionMsg->text(), busyText);
-        EXPECT_EQ(w->trainSKB_CC->text(), u"T109"_s);
-        EXPECT_FALSE(w->trainSKB_CC->isEnabled());
+        EXPECT_TRUE(w.window.isVisible());
+        EXPECT_TRUE(w.trainTabButton->isChecked());
+        EXPECT_FALSE(w.stationPairTabButton->isChecked());
+        EXPECT_TRUE(w.trainTab->isVisible());
+        EXPECT_FALSE(w.stationPairTab->isVisible());
+        EXPECT_TRUE(w.busyIndicator->isVisible());
+        EXPECT_EQ(w.statusText->text(), busyText);
+        EXPECT_EQ(w.trainNumber->text(), u"T109"_s);
+        EXPECT_FALSE(w.trainNumber->isEnabled());
         gate->release();
-        EXPECT_TRUE(waitIdleCC(*w));
-        EXPECT_EQ(filledRows(w->StringGrid_skb_CC), 7);
-        EXPECT_EQ(cell(w->StringGrid_skb_CC, 1, 2), u"天津"_s);
-        w->close();
+        EXPECT_TRUE(waitIdleTrain(w));
+        EXPECT_EQ(filledRows(w.trainStopsGrid), 7);
+        EXPECT_EQ(cell(w.trainStopsGrid, 1, 2), u"天津"_s);
+        w.window.close();
     });
-    showTimetableWindow(nullptr, fakes.services(), u"T109"_s);
+    showTimetableWindow(nullptr, fakes.services(), stations, u"T109"_s);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(UnitPJ::FormSKB, nullptr);
+    // The window is gone once the door returns.
+    for (const QWidget *widget : QApplication::allWidgets())
+        EXPECT_NE(widget->objectName(), u"timetableWindow"_s);
 }
 
 } // namespace

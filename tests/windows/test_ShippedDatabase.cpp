@@ -1,10 +1,9 @@
-// The directory's and the weather window's queries on the database the program ships.
+// The weather window's queries on the database the program ships.
 
 #include "foundation/UnitAutoComplete.h"
 #include "platform/Database.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
-#include "windows/TelQueries.h"
 #include "windows/WeatherQueries.h"
 
 #include <QTemporaryDir>
@@ -14,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(ShippedDatabase, answers_the_directory_and_weather_queries)
+TEST(ShippedDatabase, answers_the_weather_queries)
 {
     QTemporaryDir dir;
     QStringList stations;
@@ -22,14 +21,6 @@ TEST(ShippedDatabase, answers_the_directory_and_weather_queries)
     initAutoCompleteData(dir.path() + u'/', stations);
     registerEmbeddedResources({});
     platform::Database db(dir.filePath(u"Merovant.db"_s), platform::Database::Mode::ReadOnly);
-
-    EXPECT_EQ(provinceNames(db).size(), 32);
-    EXPECT_EQ(cityNames(db, u"11"_s).size(), 16); // Beijing's districts of 2023
-    EXPECT_EQ(countAgencies(db, {}), 0);
-    const QStringList bureaus = bureauNames(db);
-    EXPECT_EQ(bureaus.size(), 18);
-    EXPECT_TRUE(bureaus.contains(u"北京局"_s));
-    EXPECT_GT(countStations(db, { u"广州"_s, std::nullopt }), 0);
 
     EXPECT_EQ(weatherProvinces(db).size(), 34u);
     const std::vector<WeatherPlace> counties = weatherCounties(db, u"101050101"_s);

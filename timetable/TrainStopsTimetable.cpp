@@ -1,9 +1,7 @@
-#include "timetable/UtilThreadPJ_CC.h"
+#include "timetable/TrainStopsTimetable.h"
 
 #include "timetable/TimetablePage.h"
 
-#include <QTableWidget>
-#include <algorithm>
 
 namespace {
 
@@ -14,8 +12,6 @@ constexpr QStringView cellEnd = u"</td>";
 constexpr QStringView stationLink = u"<a href=\"";
 constexpr QStringView linkEnd = u"</a>";
 constexpr QStringView minutes = u"分";
-
-constexpr int minimumGridRows = 50;
 
 // The text of the cell whose opening tag is the (skipped + 1)-th tag end of `text`.
 QString cellAfter(QStringView text, int skipped)
@@ -60,7 +56,7 @@ QStringView fareAnchor(QStringView row)
 // those (deluxe soft sleeper, second class, first class); their second-class fare is shown
 // under the hard-seat column and their first-class fare under the other three.
 enum FareCell {
-    Mileage = 1,
+    Distance = 1,
     HardSeat,
     SoftSeat,
     HardSleeper,
@@ -79,32 +75,41 @@ QString fareCell(QStringView row, FareCell cell)
 // for trains with the second layout (decided by the row's own train number).
 QString fareUnder(QStringView row, FareCell usual)
 {
-    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? FirstClass : usual);
+    return fareCell(row, hasClassFares(trainStopRow::train(row)) ? FirstClass : usual);
 }
 
 } // namespace
 
-QString getSKBUrl_CC(const QString &train, const Sites &sites)
+QString trainStopsUrl(const QString &train, const Sites &sites)
 {
     return sites.timetable + u"/chaxun/resultc.asp?txtCheCi=" + encodeTypedText(train);
 }
 
-bool hasClassFares_CC(QStringView train)
+std::optional<QString> missingTrainNumber(const QString &train)
+{
+    if (train.isEmpty())
+        return QStringLiteral("    请输入车次！");
+    return std::nullopt;
+}
+
+bool hasClassFares(QStringView train)
 {
     return train.startsWith(u'D') || train.startsWith(u'C') || train.startsWith(u'G');
 }
 
-QString getTrain_CC(QStringView row)
+namespace trainStopRow {
+
+QString train(QStringView row)
 {
     return cellAfter(row, 1);
 }
 
-QString getStationNum_CC(QStringView row)
+QString stopNumber(QStringView row)
 {
     return cellAfter(row, 2);
 }
 
-QString getStationName_CC(QStringView row)
+QString station(QStringView row)
 {
     const QStringView cell = fromCell(row, StationCell);
     const qsizetype end = cell.indexOf(cellEnd);
@@ -113,99 +118,88 @@ QString getStationName_CC(QStringView row)
     return cellText(row, StationCell);
 }
 
-QString getArriveTime_CC(QStringView row)
+QString arrivalTime(QStringView row)
 {
     return cellText(row, ArrivalCell);
 }
 
-QString getStartTime_CC(QStringView row)
+QString departureTime(QStringView row)
 {
     return cellText(row, DepartureCell);
 }
 
-QString getRunTime_CC(QStringView row)
+QString runningTime(QStringView row)
 {
     return cellText(row, RunTimeCell);
 }
 
-QString getCountDay_CC(QStringView row)
+QString day(QStringView row)
 {
     return cellText(row, DayCountCell);
 }
 
-QString getMileage_CC(QStringView row)
+QString distance(QStringView row)
 {
-    return fareCell(row, Mileage);
+    return fareCell(row, Distance);
 }
 
-QString getSurplusYZ_CC(QStringView row)
+QString hardSeatFare(QStringView row)
 {
-    return fareCell(row, hasClassFares_CC(getTrain_CC(row)) ? SecondClass : HardSeat);
+    return fareCell(row, hasClassFares(train(row)) ? SecondClass : HardSeat);
 }
 
-QString getSurplusRZ_CC(QStringView row)
+QString softSeatFare(QStringView row)
 {
     return fareUnder(row, SoftSeat);
 }
 
-QString getSurplusYW_CC(QStringView row)
+QString hardSleeperFares(QStringView row)
 {
     return fareUnder(row, HardSleeper);
 }
 
-QString getSurplusRW_CC(QStringView row)
+QString softSleeperFares(QStringView row)
 {
     return fareUnder(row, SoftSleeper);
 }
 
-void parseRow_CC(QStringView row, ListSKB_CC &list)
+} // namespace trainStopRow
+
+std::optional<TrainStop> readTrainStopRow(QStringView row)
 {
-    list.withLock([&](ListSKB_CC::Items &items) {
-        auto record = std::make_unique<TInfo_SKB_CC>();
-        record->train = getTrain_CC(row);
-        record->stationNum = getStationNum_CC(row);
-        record->stationName = getStationName_CC(row);
-        record->arriveTime = getArriveTime_CC(row);
-        record->StartTime = getStartTime_CC(row);
-        record->runTime = getRunTime_CC(row);
-        record->countDay = getCountDay_CC(row);
-        record->mileage = getMileage_CC(row);
-        record->surplusYZ = getSurplusYZ_CC(row);
-        record->surplusRZ = getSurplusRZ_CC(row);
-        record->surplusYW = getSurplusYW_CC(row);
-        record->surplusRW = getSurplusRW_CC(row);
-        if (!record->train.isEmpty())
-            items.push_back(std::move(record));
+    using namespace trainStopRow;
+    TrainStop record { train(row), stopNumber(row), station(row), arrivalTime(row),
+        departureTime(row), runningTime(row), day(row), distance(row), hardSeatFare(row),
+        softSeatFare(row), hardSleeperFares(row), softSleeperFares(row) };
+    if (record.train.isEmpty())
+        return std::nullopt;
+    return record;
+}
+
+int readTrainStopsPage(QStringView page, TrainStops &stops)
+{
+    return forEachRow(page, rowMarker, [&](QStringView row) {
+        if (auto record = readTrainStopRow(row))
+            stops.push_back(std::move(*record));
     });
 }
 
-int readPage_CC(QStringView page, ListSKB_CC &list)
-{
-    return forEachRow(page, rowMarker, [&](QStringView row) { parseRow_CC(row, list); });
-}
-
-void SKB_CCThread(QString url, platform::WindowHandle window, std::shared_ptr<ListSKB_CC> list,
-    FetchContext context)
+void startTrainStopsQuery(QString url, platform::WindowHandle window, FetchContext context)
 {
     startTimetableWorker(
         std::move(url), window, std::move(context),
-        [list = std::move(list)](QStringView page) { readPage_CC(page, *list); }, WM_FINISH_SKB_CC,
-        WM_FAIL_SKB_CC);
+        [](QStringView page) {
+            auto stops = std::make_shared<TrainStops>();
+            readTrainStopsPage(page, *stops);
+            return std::any(std::shared_ptr<const TrainStops>(std::move(stops)));
+        },
+        WM_FINISH_SKB_CC, WM_FAIL_SKB_CC);
 }
 
-void fillGrid_CC(QTableWidget *grid, const ListSKB_CC &list)
+QString trainStopCell(const TrainStop &stop, int, int column)
 {
-    clearGrid(grid);
-    list.withLock([&](const ListSKB_CC::Items &items) {
-        grid->setRowCount(std::max(int(items.size()), minimumGridRows));
-        for (int i = 0; i < int(items.size()); ++i) {
-            const TInfo_SKB_CC &r = *items[size_t(i)];
-            const QString cells[]
-                = { r.train, r.stationNum, r.stationName, r.arriveTime, r.StartTime, r.runTime,
-                      r.countDay, r.mileage, r.surplusYZ, r.surplusRZ, r.surplusYW, r.surplusRW };
-            for (int column = 0; column < int(std::size(cells)); ++column)
-                setGridText(grid, i, column, cells[column]);
-        }
-    });
-    scrollGridUpOneRow(grid);
+    const QString *const cells[] = { &stop.train, &stop.stopNumber, &stop.station,
+        &stop.arrivalTime, &stop.departureTime, &stop.runningTime, &stop.day, &stop.distance,
+        &stop.hardSeatFare, &stop.softSeatFare, &stop.hardSleeperFares, &stop.softSleeperFares };
+    return column >= 0 && column < int(std::size(cells)) ? *cells[column] : QString();
 }

@@ -1,10 +1,10 @@
-// The directory's queries on a small database of the test's own.
+// The phone directory's queries on a small database of the test's own.
 
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "tests/support/Printers.h"
-#include "tests/windows/TestDatabases.h"
-#include "windows/TelQueries.h"
+#include "directory/PhoneDirectoryQueries.h"
+#include "tests/directory/DirectoryDatabase.h"
 
 #include <QFile>
 #include <QSet>
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TelQueries : public ::testing::Test
+class PhoneDirectoryQueries : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -55,7 +55,7 @@ protected:
     std::unique_ptr<platform::Database> m_db;
 };
 
-TEST_F(TelQueries, provinces_are_listed_in_code_order)
+TEST_F(PhoneDirectoryQueries, provinces_are_listed_in_code_order)
 {
     EXPECT_EQ(provinceNames(*m_db),
         (QStringList {
@@ -65,7 +65,7 @@ TEST_F(TelQueries, provinces_are_listed_in_code_order)
     EXPECT_EQ(provinceCode(*m_db, u"火星"_s), std::nullopt);
 }
 
-TEST_F(TelQueries, a_municipality_lists_its_districts_as_cities_and_has_no_counties)
+TEST_F(PhoneDirectoryQueries, a_municipality_lists_its_districts_as_cities_and_has_no_counties)
 {
     EXPECT_EQ(cityNames(*m_db, u"11"_s), (QStringList { u"朝阳区"_s, u"海淀区"_s, u"延庆县"_s }));
     const auto code = cityCode(*m_db, u"11"_s, u"朝阳区"_s);
@@ -76,7 +76,7 @@ TEST_F(TelQueries, a_municipality_lists_its_districts_as_cities_and_has_no_count
         (QStringList { u"三里屯代售点"_s, u"朝阳门代售点"_s }));
 }
 
-TEST_F(TelQueries, a_province_lists_its_cities_and_a_city_its_counties)
+TEST_F(PhoneDirectoryQueries, a_province_lists_its_cities_and_a_city_its_counties)
 {
     EXPECT_EQ(cityNames(*m_db, u"44"_s), (QStringList { u"广州市"_s, u"深圳市"_s }));
     EXPECT_EQ(cityCode(*m_db, u"44"_s, u"深圳市"_s), u"44030000"_s);
@@ -86,7 +86,7 @@ TEST_F(TelQueries, a_province_lists_its_cities_and_a_city_its_counties)
     EXPECT_EQ(countyCode(*m_db, u"4403"_s, u"天河区"_s), std::nullopt);
 }
 
-TEST_F(TelQueries, the_four_municipalities_keep_six_digits_of_a_city_code_others_four)
+TEST_F(PhoneDirectoryQueries, the_four_municipalities_keep_six_digits_of_a_city_code_others_four)
 {
     const struct
     {
@@ -108,7 +108,7 @@ TEST_F(TelQueries, the_four_municipalities_keep_six_digits_of_a_city_code_others
         EXPECT_EQ(cityPrefix(c.code), c.prefix) << c.code.toStdString();
 }
 
-TEST_F(TelQueries, a_city_shows_agencies_of_its_city_and_county_codes_a_county_only_its_own)
+TEST_F(PhoneDirectoryQueries, a_city_shows_agencies_of_its_city_and_county_codes_a_county_only_its_own)
 {
     EXPECT_EQ(countAgencies(*m_db, { u"4401"_s, std::nullopt }), 10);
     const QList<QStringList> county = agencies({ u"44010300"_s, std::nullopt });
@@ -120,7 +120,7 @@ TEST_F(TelQueries, a_city_shows_agencies_of_its_city_and_county_codes_a_county_o
     EXPECT_EQ(agencies({ u"4401"_s, std::nullopt }).first().at(1), u"广州市区代售点"_s);
 }
 
-TEST_F(TelQueries, a_null_telephone_reads_as_the_empty_text)
+TEST_F(PhoneDirectoryQueries, a_null_telephone_reads_as_the_empty_text)
 {
     const QList<QStringList> rows = agencies({ u"44010600"_s, u"天河代售点"_s });
     ASSERT_EQ(rows.size(), 1);
@@ -128,7 +128,7 @@ TEST_F(TelQueries, a_null_telephone_reads_as_the_empty_text)
     EXPECT_EQ(rows.first().at(3), u"天河区天河路9号"_s);
 }
 
-TEST_F(TelQueries, no_filter_lists_every_agency_and_an_empty_prefix_every_one_with_a_code)
+TEST_F(PhoneDirectoryQueries, no_filter_lists_every_agency_and_an_empty_prefix_every_one_with_a_code)
 {
     const qint64 all = countAgencies(*m_db, {});
     EXPECT_EQ(all, 19 + zhongyuanAgencies);
@@ -136,7 +136,7 @@ TEST_F(TelQueries, no_filter_lists_every_agency_and_an_empty_prefix_every_one_wi
     EXPECT_EQ(countAgencies(*m_db, { QString(), std::nullopt }), all - 1);
 }
 
-TEST_F(TelQueries, keywords_match_as_bound_like_patterns_and_never_change_the_statement)
+TEST_F(PhoneDirectoryQueries, keywords_match_as_bound_like_patterns_and_never_change_the_statement)
 {
     const struct
     {
@@ -171,7 +171,7 @@ TEST_F(TelQueries, keywords_match_as_bound_like_patterns_and_never_change_the_st
     EXPECT_EQ(countAgencies(*m_db, {}), 19 + zhongyuanAgencies); // nothing was dropped
 }
 
-TEST_F(TelQueries, a_keyword_with_no_area_also_finds_agencies_filed_under_a_place_name)
+TEST_F(PhoneDirectoryQueries, a_keyword_with_no_area_also_finds_agencies_filed_under_a_place_name)
 {
     EXPECT_EQ(
         agencyNames({ std::nullopt, u"火车站广场"_s }), QStringList { u"火车站广场代售点"_s });
@@ -179,7 +179,7 @@ TEST_F(TelQueries, a_keyword_with_no_area_also_finds_agencies_filed_under_a_plac
     EXPECT_EQ(agencyNames({ u"4401"_s, u"荔湾"_s }), QStringList { u"荔湾代售点"_s });
 }
 
-TEST_F(TelQueries, more_than_fifty_agencies_are_all_read)
+TEST_F(PhoneDirectoryQueries, more_than_fifty_agencies_are_all_read)
 {
     EXPECT_EQ(countAgencies(*m_db, { u"1601"_s, std::nullopt }), zhongyuanAgencies);
     const QStringList names = agencyNames({ u"1601"_s, std::nullopt });
@@ -187,7 +187,7 @@ TEST_F(TelQueries, more_than_fifty_agencies_are_all_read)
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), zhongyuanAgencies);
 }
 
-TEST_F(TelQueries, bureaus_come_in_table_order_with_their_display_names)
+TEST_F(PhoneDirectoryQueries, bureaus_come_in_table_order_with_their_display_names)
 {
     const QStringList stored = bureauNames(*m_db);
     EXPECT_EQ(stored, (QStringList { u"哈尔滨"_s, u"北京局"_s, u"广州"_s, u"青藏"_s }));
@@ -200,7 +200,7 @@ TEST_F(TelQueries, bureaus_come_in_table_order_with_their_display_names)
         EXPECT_EQ(bureauStoredName(bureauDisplayName(s)), s);
 }
 
-TEST_F(TelQueries, stations_of_a_bureau_come_in_table_order_with_null_cells_empty)
+TEST_F(PhoneDirectoryQueries, stations_of_a_bureau_come_in_table_order_with_null_cells_empty)
 {
     const QList<QStringList> rows = stations({ u"广州"_s, std::nullopt });
     ASSERT_EQ(rows.size(), 2);
@@ -219,13 +219,13 @@ TEST_F(TelQueries, stations_of_a_bureau_come_in_table_order_with_null_cells_empt
     EXPECT_EQ(countStations(*m_db, { u"哈尔滨"_s, u"0451"_s }), 1);
 }
 
-TEST_F(TelQueries, count_of_a_statement_without_rows_is_zero)
+TEST_F(PhoneDirectoryQueries, count_of_a_statement_without_rows_is_zero)
 {
-    EXPECT_EQ(getCount(m_db->prepare(u"select 7 where 0"_s)), 0);
-    EXPECT_EQ(getCount(m_db->prepare(u"select 7"_s)), 7);
+    EXPECT_EQ(readCount(m_db->prepare(u"select 7 where 0"_s)), 0);
+    EXPECT_EQ(readCount(m_db->prepare(u"select 7"_s)), 7);
 }
 
-TEST_F(TelQueries, a_missing_table_raises_the_database_error)
+TEST_F(PhoneDirectoryQueries, a_missing_table_raises_the_database_error)
 {
     const QString empty = m_dir.filePath(u"empty.db"_s);
     platform::Database(empty, platform::Database::Mode::ReadWrite).exec(u"create table x (a)"_s);

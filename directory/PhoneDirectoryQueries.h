@@ -1,6 +1,6 @@
 #pragma once
 
-// The directory's queries on the local database: places, ticket agencies, stations and
+// The phone directory's queries on the local database: places, ticket agencies, stations and
 // railway bureaus. Every value goes into a statement as a bound parameter; statements are
 // released when their rows have been read, also when reading fails. Database errors raise
 // platform::Error.
@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -16,7 +17,7 @@ class Statement;
 } // namespace platform
 
 // Column 0 of the statement's first row as a 64-bit integer; 0 when it yields no row.
-qint64 getCount(platform::Statement statement);
+qint64 readCount(platform::Statement statement);
 
 // ---- places -------------------------------------------------------------------------
 
@@ -63,6 +64,16 @@ void readAgencies(platform::Database &db, const AgencyFilter &filter, const RowV
 qint64 countStations(platform::Database &db, const StationFilter &filter);
 // Each station's tieLuJu, zhanMing, tel, address, lvKeChengJiang and tuoYun, in stored order.
 void readStations(platform::Database &db, const StationFilter &filter, const RowVisitor &row);
+
+// The cells of one grid row: the query's columns in order.
+using DirectoryRow = QStringList;
+using DirectoryRows = std::vector<DirectoryRow>;
+
+// Every row `read` visits (readAgencies or readStations), in order.
+DirectoryRows collectRows(const std::function<void(const RowVisitor &)> &read);
+
+// A grid's text of `record` shown in `row` (from 0): the row number from 1, then its cells.
+QString directoryCell(const DirectoryRow &record, int row, int column);
 
 // ---- railway bureaus ------------------------------------------------------------------
 

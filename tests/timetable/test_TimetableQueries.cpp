@@ -1,5 +1,5 @@
-// The two timetable workers against a local site: a page had whole is read, while an
-// error page or a page cut short is a failed query that keeps no row, whatever it holds.
+// The two timetable queries against a local site: a page had whole is read, while an
+// error page or a page cut short is a failed query that hands over no row, whatever it holds.
 
 #include "foundation/UnitFunction.h"
 #include "platform/Messages.h"
@@ -7,8 +7,8 @@
 #include "tests/support/FixtureServer.h"
 #include "tests/support/FixtureTimetable.h"
 #include "tests/support/Printers.h"
-#include "timetable/UtilThreadPJ_CC.h"
-#include "timetable/UtilThreadPJ_ZZ.h"
+#include "timetable/StationPairTimetable.h"
+#include "timetable/TrainStopsTimetable.h"
 
 #include <QTest>
 #include <functional>
@@ -21,17 +21,25 @@ using namespace std::chrono_literals;
 namespace {
 
 // One of the two queries: its page, the marker that begins each of its rows, how to run
-// its worker and its two messages.
+// its worker, how many records its message carries, and its two messages.
 struct Query
 {
     const char *name;
     std::function<QString()> page;
     std::string rowMarker;
-    // Starts the worker on `url`; the returned function tells how many records it kept.
-    std::function<std::function<std::size_t()>(const QString &url, platform::WindowHandle)> start;
+    std::function<void(const QString &url, platform::WindowHandle)> start;
+    std::function<std::size_t(const platform::WindowMessage &)> records;
     quint32 finish;
     quint32 fail;
 };
+
+// The number of records a message carries in a shared vector of `Record`; 0 without one.
+template <typename Record>
+std::size_t recordsIn(const platform::WindowMessage &message)
+{
+    const auto *records = message.payloadAs<std::shared_ptr<const std::vector<Record>>>();
+    return records && *records ? (*records)->size() : 0;
+}
 
 void PrintTo(const Query *query, std::ostream *os)
 {
@@ -41,21 +49,17 @@ void PrintTo(const Query *query, std::ostream *os)
 const Query stationPair { "station_pair",
     [] { return fixture::stationPairPage(fixture::sampleTrains()); }, "<tr id=\"tr",
     [](const QString &url, platform::WindowHandle window) {
-        auto list = std::make_shared<ListSKB_ZZ>();
-        SKB_ZZThread(url, window, list, {});
-        return std::function<std::size_t()>([list] { return list->size(); });
+        startStationPairQuery(url, window, {});
     },
-    WM_FINISH_SKB_ZZ, WM_FAIL_SKB_ZZ };
+    recordsIn<StationPairTrain>, WM_FINISH_SKB_ZZ, WM_FAIL_SKB_ZZ };
 
 const Query trainStops { "train_stops",
     [] { return fixture::trainPage(fixture::sampleStopsT109()); },
     "<tr bgcolor=\"#ffffff\" onMouseOver",
     [](const QString &url, platform::WindowHandle window) {
-        auto list = std::make_shared<ListSKB_CC>();
-        SKB_CCThread(url, window, list, {});
-        return std::function<std::size_t()>([list] { return list->size(); });
+        startTrainStopsQuery(url, window, {});
     },
-    WM_FINISH_SKB_CC, WM_FAIL_SKB_CC };
+    recordsIn<TrainStop>, WM_FINISH_SKB_CC, WM_FAIL_SKB_CC };
 
 struct PageCase
 {
@@ -96,18 +100,18 @@ void PrintTo(const PageCase *c, std::ostream *os)
     *os << c->name;
 }
 
-class TimetableWorker : public ::testing::TestWithParam<std::tuple<const Query *, const PageCase *>>
+class TimetableQuery : public ::testing::TestWithParam<std::tuple<const Query *, const PageCase *>>
 {
 protected:
     fixture::FixtureServer server;
-    QList<quint32> messages;
+    QList<platform::WindowMessage> messages;
     platform::MessagePort port { nullptr,
-        [this](const platform::WindowMessage &m) { messages.append(m.msg); } };
+        [this](const platform::WindowMessage &m) { messages.append(m); } };
 
     void TearDown() override { EXPECT_TRUE(platform::waitForWorkers(10s)); }
 };
 
-TEST_P(TimetableWorker, reads_a_page_only_when_it_is_had_whole)
+TEST_P(TimetableQuery, reads_a_page_only_when_it_is_had_whole)
 {
     const auto [query, c] = GetParam();
     const std::string page = toGbk(query->page()).toStdString();
@@ -115,16 +119,16 @@ TEST_P(TimetableWorker, reads_a_page_only_when_it_is_had_whole)
     ASSERT_NE(secondRow, std::string::npos);
     server.add("/page", c->route(page, secondRow));
 
-    const auto kept = query->start(server.base() + u"/page"_s, port.handle());
+    query->start(server.base() + u"/page"_s, port.handle());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
-    EXPECT_EQ(messages.value(0), c->whole ? query->finish : query->fail);
+    EXPECT_EQ(messages.value(0).msg, c->whole ? query->finish : query->fail);
     if (c->whole)
-        EXPECT_GT(kept(), 1u);
+        EXPECT_GT(query->records(messages.value(0)), 1u);
     else
-        EXPECT_EQ(kept(), 0u);
+        EXPECT_EQ(query->records(messages.value(0)), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimetableWorker,
+INSTANTIATE_TEST_SUITE_P(Table, TimetableQuery,
     ::testing::Combine(::testing::Values(&stationPair, &trainStops), ::testing::ValuesIn([] {
         std::vector<const PageCase *> cases;
         for (const PageCase &c : pageCases)

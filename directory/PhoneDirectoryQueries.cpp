@@ -1,4 +1,4 @@
-#include "windows/TelQueries.h"
+#include "directory/PhoneDirectoryQueries.h"
 
 #include "platform/Database.h"
 
@@ -104,7 +104,7 @@ const QString qingzangShown = u"青藏铁路公司"_s;
 
 } // namespace
 
-qint64 getCount(platform::Statement statement)
+qint64 readCount(platform::Statement statement)
 {
     return statement.step() ? statement.columnInt64(0) : 0;
 }
@@ -155,7 +155,7 @@ qint64 countAgencies(platform::Database &db, const AgencyFilter &filter)
     platform::Statement statement
         = db.prepare(u"select count(ROWID) from T_tel_daiShouDian"_s + agencyWhere(filter));
     bindAgencyFilter(statement, filter);
-    return getCount(std::move(statement));
+    return readCount(std::move(statement));
 }
 
 void readAgencies(platform::Database &db, const AgencyFilter &filter, const RowVisitor &row)
@@ -172,7 +172,7 @@ qint64 countStations(platform::Database &db, const StationFilter &filter)
     platform::Statement statement
         = db.prepare(u"select count(ROWID) from T_tel_huoCheZhan"_s + stationWhere(filter));
     bindStationFilter(statement, filter);
-    return getCount(std::move(statement));
+    return readCount(std::move(statement));
 }
 
 void readStations(platform::Database &db, const StationFilter &filter, const RowVisitor &row)
@@ -207,4 +207,16 @@ QString bureauStoredName(const QString &display)
     stored.replace(guangzhouShown, guangzhouStored);
     stored.replace(qingzangShown, qingzangStored);
     return stored;
+}
+
+DirectoryRows collectRows(const std::function<void(const RowVisitor &)> &read)
+{
+    DirectoryRows rows;
+    read([&](const QStringList &cells) { rows.push_back(cells); });
+    return rows;
+}
+
+QString directoryCell(const DirectoryRow &record, int row, int column)
+{
+    return column == 0 ? QString::number(row + 1) : record.value(column - 1);
 }

@@ -1,0 +1,211 @@
+#include "directory/ui/PhoneDirectoryWindow.h"
+
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/ErrorGuard.h"
+#include "platform/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Replaces the items of a box without firing its change event; afterwards none is chosen.
+void refill(QComboBox *box, const QStringList &items)
+{
+    const QSignalBlocker blocker(box);
+    box->setUpdatesEnabled(false);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setUpdatesEnabled(true);
+}
+
+// Puts `model` under `grid` in place of the blank model it showed before its first answer,
+// keeping the column widths.
+void replaceModel(QTableView *grid, QAbstractItemModel *model)
+{
+    if (grid->model() == model)
+        return;
+    QList<int> widths;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        widths.append(grid->columnWidth(column));
+    QAbstractItemModel *blank = grid->model();
+    QItemSelectionModel *blankSelection = grid->selectionModel();
+    grid->setModel(model);
+    delete blankSelection;
+    delete blank;
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[column]);
+}
+
+// Shows the rows `read` visits in `grid` over `rows`, scrolled to the top.
+void showRows(QTableView *grid, RecordTableModel<DirectoryRow> *rows,
+    const std::function<void(const RowVisitor &)> &read)
+{
+    // Emptied first, so that a read that fails leaves no rows of the previous answer.
+    if (grid->model() == rows)
+        rows->clear();
+    auto records = std::make_shared<const DirectoryRows>(collectRows(read));
+    replaceModel(grid, rows);
+    rows->showRecords(std::move(records));
+    grid->scrollToTop();
+}
+
+} // namespace
+
+void showPhoneDirectoryWindow(
+    QWidget *owner, const platform::Services &services, const QString &dataFolder)
+{
+    PhoneDirectoryWindow window(services, dataFolder, owner);
+    platform::centreOver(window, owner);
+    window.exec();
+}
+
+PhoneDirectoryWindow::PhoneDirectoryWindow(
+    platform::Services services, QString dataFolder, QWidget *owner)
+    : QDialog(owner)
+    , m_services(std::move(services))
+    , m_dataFolder(std::move(dataFolder))
+{
+    buildLayout();
+    loadProvinces();
+}
+
+PhoneDirectoryWindow::~PhoneDirectoryWindow() = default;
+
+void PhoneDirectoryWindow::guarded(const std::function<void()> &handler)
+{
+    platform::runGuarded(*m_services.messageBoxes, this, [&] {
+        try {
+            handler();
+        } catch (const platform::Error &e) {
+            throw platform::Error(u"数据库错误："_s + e.message());
+        }
+    });
+}
+
+platform::Database &PhoneDirectoryWindow::database()
+{
+    if (!m_db)
+        m_db = std::make_unique<platform::Database>(
+            m_dataFolder + u"Merovant.db"_s, platform::Database::Mode::ReadOnly);
+    return *m_db;
+}
+
+void PhoneDirectoryWindow::loadProvinces()
+{
+    guarded([this] { refill(m_provinceBox, provinceNames(database())); });
+}
+
+// ---- tabs ---------------------------------------------------------------------------
+
+void PhoneDirectoryWindow::showAgencyTab()
+{
+    m_stationTabButton->setChecked(false);
+    m_stationTab->hide();
+    m_agencyTabButton->setChecked(true);
+    m_agencyTab->show();
+}
+
+void PhoneDirectoryWindow::showStationTab()
+{
+    m_stationTabButton->setChecked(true);
+    m_stationTab->show();
+    m_agencyTabButton->setChecked(false);
+    m_agencyTab->hide();
+    guarded([this] {
+        m_bureauList->setUpdatesEnabled(false);
+        m_bureauList->clear();
+        const auto resume = qScopeGuard([this] { m_bureauList->setUpdatesEnabled(true); });
+        for (const QString &bureau : bureauNames(database()))
+            m_bureauList->addItem(bureauDisplayName(bureau));
+    });
+}
+
+// ---- agencies -----------------------------------------------------------------------
+
+void PhoneDirectoryWindow::onProvinceChosen()
+{
+    guarded([this] {
+        if (const auto code = provinceCode(database(), m_provinceBox->currentText()))
+            m_provinceCode = code->left(2);
+        if (m_provinceCode.isEmpty())
+            return;
+        refill(m_cityBox, cityNames(database(), m_provinceCode));
+    });
+}
+
+void PhoneDirectoryWindow::onCityChosen()
+{
+    guarded([this] {
+        if (const auto code = cityCode(database(), m_provinceCode, m_cityBox->currentText()))
+            m_cityPrefix = *code;
+        if (m_cityPrefix.isEmpty())
+            return;
+        m_cityPrefix = cityPrefix(m_cityPrefix);
+        refill(m_countyBox, countyNames(database(), m_cityPrefix));
+        m_areaPrefix = m_cityPrefix;
+        showAgencies({ m_areaPrefix, std::nullopt });
+    });
+}
+
+void PhoneDirectoryWindow::onCountyChosen()
+{
+    guarded([this] {
+        m_areaPrefix = countyCode(database(), m_cityPrefix.left(4), m_countyBox->currentText())
+                           .value_or(QString());
+        showAgencies({ m_areaPrefix, std::nullopt });
+    });
+}
+
+void PhoneDirectoryWindow::searchAgencies()
+{
+    const QString keyword = m_agencyKeyword->text();
+    if (keyword.isEmpty())
+        return;
+    guarded([&] { showAgencies({ m_areaPrefix, keyword }); });
+}
+
+void PhoneDirectoryWindow::showAgencies(const AgencyFilter &filter)
+{
+    platform::Database &db = database();
+    showRows(m_agencyGrid, m_agencyRows,
+        [&](const RowVisitor &row) { readAgencies(db, filter, row); });
+}
+
+// ---- stations -----------------------------------------------------------------------
+
+std::optional<QString> PhoneDirectoryWindow::selectedBureau() const
+{
+    const QList<QListWidgetItem *> selected = m_bureauList->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return bureauStoredName(selected.first()->text());
+}
+
+void PhoneDirectoryWindow::onBureauClicked()
+{
+    if (const auto bureau = selectedBureau())
+        guarded([&] { showStations({ *bureau, std::nullopt }); });
+}
+
+void PhoneDirectoryWindow::searchStations()
+{
+    if (const auto bureau = selectedBureau())
+        guarded([&] { showStations({ *bureau, m_stationKeyword->text() }); });
+}
+
+void PhoneDirectoryWindow::showStations(const StationFilter &filter)
+{
+    platform::Database &db = database();
+    showRows(m_stationGrid, m_stationRows,
+        [&](const RowVisitor &row) { readStations(db, filter, row); });
+}

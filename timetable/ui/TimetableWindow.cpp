@@ -1,0 +1,341 @@
+#include "timetable/ui/TimetableWindow.h"
+
+#include "foundation/UnitAutoComplete.h"
+#include "platform/ErrorGuard.h"
+#include "platform/TooltipBalloon.h"
+#include "platform/WindowDrag.h"
+#include "platform/WindowPlacement.h"
+
+#include <QAbstractAnimation>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTableView>
+#include <QVariantAnimation>
+
+namespace {
+
+const QString busyText = QStringLiteral("正在获取远程数据......");
+const QString failText = QStringLiteral("网络繁忙，请稍候再试......");
+
+// How far the balloon's lower edge reaches below the top of the box it points at, and how
+// far it bobs above its place.
+constexpr int balloonOverlap = 3;
+constexpr int balloonBobHeight = 10;
+
+// Puts `model` under `grid` in place of the blank model it showed before its first answer,
+// keeping the column widths.
+void replaceModel(QTableView *grid, QAbstractItemModel *model)
+{
+    if (grid->model() == model)
+        return;
+    QList<int> widths;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        widths.append(grid->columnWidth(column));
+    QAbstractItemModel *blank = grid->model();
+    QItemSelectionModel *blankSelection = grid->selectionModel();
+    grid->setModel(model);
+    delete blankSelection;
+    delete blank;
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[column]);
+}
+
+} // namespace
+
+void showTimetableWindow(QWidget *owner, const platform::Services &services,
+    std::shared_ptr<const QStringList> stations, const QString &train)
+{
+    TimetableWindow window(services, std::move(stations), owner);
+    // The query starts before the window shows; its answer arrives once exec() runs.
+    if (!train.isEmpty())
+        window.searchTrain(train);
+    window.exec();
+}
+
+TimetableWindow::TimetableWindow(const platform::Services &services,
+    std::shared_ptr<const QStringList> stations, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_services(services)
+    , m_stations(stations ? std::move(stations) : std::make_shared<const QStringList>())
+{
+    m_port = new platform::MessagePort(
+        this, [this](const platform::WindowMessage &m) { onMessage(m); });
+    buildLayout();
+    platform::centreOver(*this, owner);
+    // However the window ends (its close button, Escape), its workers are cancelled.
+    connect(this, &QDialog::finished, this, [this] { m_cancel.cancelAll(); });
+}
+
+TimetableWindow::~TimetableWindow()
+{
+    m_cancel.cancelAll();
+}
+
+bool TimetableWindow::guarded(const std::function<void()> &handler)
+{
+    return platform::runGuarded(*m_services.messageBoxes, this, handler);
+}
+
+FetchContext TimetableWindow::fetchContext()
+{
+    FetchContext context;
+    context.fetcher = m_services.fetcher;
+    context.cancel = m_cancel.newToken();
+    return context;
+}
+
+// ---- the two queries ----------------------------------------------------------------
+
+void TimetableWindow::searchTrain(const QString &train)
+{
+    m_trainNumber->setText(train);
+    showTrainTab();
+    startTrainSearch();
+}
+
+void TimetableWindow::startStationPairSearch()
+{
+    const QString departure = m_departureStation->text();
+    const QString arrival = m_arrivalStation->text();
+    if (const auto missing = missingStation(departure, arrival)) {
+        showBalloon(missing->message,
+            missing->box == MissingStation::Departure ? m_departureStation : m_arrivalStation);
+        return;
+    }
+    setStationPairInputsEnabled(false);
+    showBusy();
+    startStationPairQuery(
+        stationPairTimetableUrl(departure, arrival), m_port->handle(), fetchContext());
+}
+
+void TimetableWindow::startTrainSearch()
+{
+    const QString train = m_trainNumber->text();
+    if (const auto missing = missingTrainNumber(train)) {
+        showBalloon(*missing, m_trainNumber);
+        return;
+    }
+    setTrainInputsEnabled(false);
+    showBusy();
+    startTrainStopsQuery(trainStopsUrl(train), m_port->handle(), fetchContext());
+}
+
+void TimetableWindow::onMessage(const platform::WindowMessage &message)
+{
+    guarded([&] {
+        switch (message.msg) {
+        case WM_FINISH_SKB_ZZ:
+            showStationPairAnswer(message);
+            break;
+        case WM_FAIL_SKB_ZZ:
+            showFailure();
+            setStationPairInputsEnabled(true);
+            break;
+        case WM_FINISH_SKB_CC:
+            showTrainStopsAnswer(message);
+            break;
+        case WM_FAIL_SKB_CC:
+            showFailure();
+            setTrainInputsEnabled(true);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TimetableWindow::showStationPairAnswer(const platform::WindowMessage &message)
+{
+    hideBusy();
+    m_statusText->clear();
+    const auto *trains = message.payloadAs<std::shared_ptr<const StationPairTrains>>();
+    replaceModel(m_stationPairGrid, m_stationPairRows);
+    m_stationPairRows->showRecords(trains ? *trains : nullptr);
+    scrollGridUpOneRow(m_stationPairGrid);
+    setStationPairInputsEnabled(true);
+}
+
+void TimetableWindow::showTrainStopsAnswer(const platform::WindowMessage &message)
+{
+    hideBusy();
+    m_statusText->clear();
+    const auto *stops = message.payloadAs<std::shared_ptr<const TrainStops>>();
+    replaceModel(m_trainStopsGrid, m_trainStopRows);
+    m_trainStopRows->showRecords(stops ? *stops : nullptr);
+    scrollGridUpOneRow(m_trainStopsGrid);
+    setTrainInputsEnabled(true);
+}
+
+void TimetableWindow::showFailure()
+{
+    m_statusText->setText(failText);
+    hideBusy();
+}
+
+void TimetableWindow::showBusy()
+{
+    m_busyIndicator->show();
+    m_statusText->setText(busyText);
+}
+
+void TimetableWindow::hideBusy()
+{
+    m_busyIndicator->hide();
+}
+
+void TimetableWindow::setStationPairInputsEnabled(bool enabled)
+{
+    m_departureStation->setEnabled(enabled);
+    m_arrivalStation->setEnabled(enabled);
+    m_stationPairSearch->setEnabled(enabled);
+}
+
+void TimetableWindow::setTrainInputsEnabled(bool enabled)
+{
+    m_trainNumber->setEnabled(enabled);
+    m_trainSearch->setEnabled(enabled);
+}
+
+// ---- tabs, inputs and buttons -------------------------------------------------------
+
+void TimetableWindow::showStationPairTab()
+{
+    m_trainTabButton->setChecked(false);
+    m_trainTab->hide();
+    m_stationPairTabButton->setChecked(true);
+    m_stationPairTab->show();
+}
+
+void TimetableWindow::showTrainTab()
+{
+    m_trainTabButton->setChecked(true);
+    m_trainTab->show();
+    m_stationPairTabButton->setChecked(false);
+    m_stationPairTab->hide();
+}
+
+// Completes the station box's text; Enter moves from the departure to the arrival box, and
+// in the arrival box starts the query.
+void TimetableWindow::onStationKeyReleased(QLineEdit *box, int key)
+{
+    m_completionTarget = box;
+    autoComplete(*m_stations, key, box->text(), box, m_completionList);
+    if (!isEnterKey(key))
+        return;
+    if (box == m_departureStation)
+        m_arrivalStation->setFocus();
+    else
+        startStationPairSearch();
+}
+
+void TimetableWindow::swapStations()
+{
+    const QString departure = m_departureStation->text();
+    m_departureStation->setText(m_arrivalStation->text());
+    m_arrivalStation->setText(departure);
+}
+
+// ---- the balloon ----------------------------------------------------------------------
+
+// The balloon is a child of the window, not of the box's own panel, so that a box near the
+// top of its panel does not cut it off; it stands where it would stand in that panel, and
+// hides and shows with the panel.
+void TimetableWindow::showBalloon(const QString &message, QWidget *control)
+{
+    m_balloonKeeper->follow(control);
+    const QPoint at = control->mapTo(this, QPoint(0, 0));
+    const int x = at.x() - balloonOverlap;
+    const int y = at.y() - m_balloon->height() + balloonOverlap;
+    m_balloon->move(x, y - balloonBobHeight);
+    m_balloonText->setText(message);
+    m_balloon->show();
+    m_balloon->raise();
+    m_balloonFadeIn->stop();
+    m_balloonFadeIn->start();
+    m_balloonBob->stop();
+    m_rise->setStartValue(y - balloonBobHeight);
+    m_rise->setEndValue(y);
+    m_fall->setStartValue(y);
+    m_fall->setEndValue(y - balloonBobHeight);
+    m_balloonBob->start();
+    control->setFocus();
+}
+
+void TimetableWindow::closeBalloon()
+{
+    hideBalloon();
+    m_balloonBob->stop();
+}
+
+void TimetableWindow::hideBalloon()
+{
+    m_balloonKeeper->release();
+    if (m_balloon->isVisible())
+        m_balloon->hide();
+}
+
+// ---- the completion list --------------------------------------------------------------
+
+void TimetableWindow::onCompletionRowChanged()
+{
+    if (m_completionList->currentRow() > -1 && m_completionTarget)
+        m_completionTarget->setText(m_completionList->currentItem()->text());
+}
+
+void TimetableWindow::onCompletionClicked()
+{
+    if (m_completionList->currentRow() > -1 && m_completionList->count() > 0
+        && m_completionTarget)
+        m_completionTarget->setText(m_completionList->currentItem()->text());
+    m_completionList->hide();
+}
+
+// Escape in a station box or in the open completion list closes the list alone: the text in
+// the box stays, and the window does not take the key as its own Escape.
+bool TimetableWindow::closeCompletionOnEscape(QObject *watched, const QKeyEvent &key)
+{
+    const bool completing = watched == m_departureStation || watched == m_arrivalStation
+        || watched == m_completionList;
+    if (key.key() != Qt::Key_Escape || !completing || !m_completionList->isVisible())
+        return false;
+    m_completionList->hide();
+    if (watched == m_completionList && m_completionTarget)
+        m_completionTarget->setFocus();
+    return true;
+}
+
+bool TimetableWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress
+        && closeCompletionOnEscape(watched, *static_cast<QKeyEvent *>(event)))
+        return true;
+    if (type == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The release of an Escape that closed the list must not build it again.
+        if (key->isAutoRepeat() || key->key() == Qt::Key_Escape)
+            return QDialog::eventFilter(watched, event);
+        if (watched == m_departureStation || watched == m_arrivalStation)
+            guarded([&] { onStationKeyReleased(static_cast<QLineEdit *>(watched), key->key()); });
+        else if (watched == m_trainNumber && isEnterKey(key->key()))
+            guarded([&] { startTrainSearch(); });
+    } else if (type == QEvent::KeyPress && watched == m_completionList) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        guarded([&] {
+            if (m_completionTarget)
+                autoCompleteKeyDown(key->key(), m_completionTarget, m_completionList);
+        });
+        if (forwardKeyToEdit(*key, m_completionTarget))
+            return true;
+    } else if (watched == m_title) {
+        // The window has no system title bar: dragging the title line moves it.
+        platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
+    }
+    return QDialog::eventFilter(watched, event);
+}
