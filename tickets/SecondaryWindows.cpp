@@ -1,11 +1,12 @@
 #include "tickets/SecondaryWindows.h"
 
+#include "foundation/Define.h"
 #include "platform/WindowPlacement.h"
 #include "timetable/UnitPJ.h"
+#include "weather/ui/WeatherWindow.h"
 #include "windows/UnitAbout.h"
 #include "windows/UnitConfig.h"
 #include "windows/UnitTel.h"
-#include "windows/UnitWeather.h"
 
 #include <QPushButton>
 #include <memory>
@@ -33,7 +34,7 @@ void showTelWindow(QWidget *owner, const platform::Services &services)
 
 void showWeatherWindow(QWidget *owner, const platform::Services &services)
 {
-    showWeatherForm(owner, services);
+    ::showWeatherWindow(owner, services, tempPath);
 }
 
 void showConfigWindow(QWidget *owner, const platform::Services &services)

@@ -1,11 +1,10 @@
-// The directory's and the weather window's queries on the database the program ships.
+// The directory's queries on the database the program ships.
 
 #include "foundation/UnitAutoComplete.h"
 #include "platform/Database.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
 #include "windows/TelQueries.h"
-#include "windows/WeatherQueries.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(ShippedDatabase, answers_the_directory_and_weather_queries)
+TEST(ShippedDatabase, answers_the_directory_queries)
 {
     QTemporaryDir dir;
     QStringList stations;
@@ -30,16 +29,6 @@ TEST(ShippedDatabase, answers_the_directory_and_weather_queries)
     EXPECT_EQ(bureaus.size(), 18);
     EXPECT_TRUE(bureaus.contains(u"北京局"_s));
     EXPECT_GT(countStations(db, { u"广州"_s, std::nullopt }), 0);
-
-    EXPECT_EQ(weatherProvinces(db).size(), 34u);
-    const std::vector<WeatherPlace> counties = weatherCounties(db, u"101050101"_s);
-    ASSERT_EQ(counties.size(), 12u);
-    EXPECT_EQ(counties.front(), (WeatherPlace { u"双城"_s, u"101050102"_s }));
-    EXPECT_EQ(counties.back(), (WeatherPlace { u"木兰"_s, u"101050113"_s }));
-    EXPECT_TRUE(weatherCounties(db, u"101010200"_s).empty());
-    const std::vector<WeatherWord> words = readWeatherWords(db);
-    EXPECT_EQ(words.size(), 33u);
-    EXPECT_EQ(pictureIndex(words, u"雷阵雨伴有冰雹"), 5);
 }
 
 } // namespace

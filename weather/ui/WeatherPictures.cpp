@@ -1,4 +1,4 @@
-#include "windows/WeatherPictures.h"
+#include "weather/ui/WeatherPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

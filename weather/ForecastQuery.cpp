@@ -1,4 +1,4 @@
-#include "windows/weatherThread.h"
+#include "weather/ForecastQuery.h"
 
 #include "foundation/Define.h"
 #include "platform/Worker.h"
@@ -41,9 +41,9 @@ QString throughCodePage(const QString &text)
 
 } // namespace
 
-WeatherReading readWeatherInfo(const QString &document)
+ForecastReading readForecastDocument(const QString &document)
 {
-    WeatherReading reading;
+    ForecastReading reading;
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(document.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
@@ -57,65 +57,44 @@ WeatherReading readWeatherInfo(const QString &document)
         return reading;
     }
     const QJsonObject days = info->toObject();
-    for (int i = 1; i <= weatherDays; ++i) {
+    for (int i = 1; i <= forecastDocumentDays; ++i) {
         const QString n = QString::number(i);
         const auto temp = days.constFind(u"temp"_s + n);
         const auto weather = days.constFind(u"weather"_s + n);
         const auto wind = days.constFind(u"wind"_s + n);
         if (temp == days.constEnd() || weather == days.constEnd() || wind == days.constEnd())
             return reading;
-        reading.days.push_back(
-            TInfo { throughCodePage(valueText(*weather)), valueText(*temp), valueText(*wind) });
+        reading.days.push_back(ForecastDay {
+            throughCodePage(valueText(*weather)), valueText(*temp), valueText(*wind) });
     }
     reading.finished = true;
     return reading;
 }
 
-std::optional<QString> weatherUrl(const Sites &sites, const QString &areaCode)
+std::optional<QString> forecastUrl(const Sites &sites, const QString &placeCode)
 {
-    if (areaCode.isEmpty())
+    if (placeCode.isEmpty())
         return std::nullopt;
-    for (const QChar c : areaCode) {
+    for (const QChar c : placeCode) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
     }
-    return sites.weather + u"/data/"_s + areaCode + u".html"_s;
+    return sites.weather + u"/data/"_s + placeCode + u".html"_s;
 }
 
-void TWeatherThread::Create(QString _areaCode, std::shared_ptr<WeatherList> _list,
-    platform::WindowHandle AHandle, FetchContext context, FetchLimits limits, Sites sites)
+void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchContext context,
+    FetchLimits limits, Sites sites)
 {
-    TWeatherThread thread;
-    thread.areaCode = std::move(_areaCode);
-    thread.infoList = std::move(_list);
-    thread.FHandle = AHandle;
-    thread.m_context = std::move(context);
-    thread.m_limits = limits;
-    thread.m_sites = std::move(sites);
-    platform::startWorker([thread = std::move(thread)]() mutable { thread.Execute(); });
-}
-
-void TWeatherThread::Execute()
-{
-    getWeatherInfo();
-}
-
-void TWeatherThread::getWeatherInfo()
-{
-    bool finished = false;
-    try {
-        const std::optional<QString> url = weatherUrl(m_sites, areaCode);
-        if (url) {
-            const WeatherReading reading
-                = readWeatherInfo(getHtml(*url, {}, true, m_context, m_limits));
-            infoList->withLock([&](WeatherList::Items &items) {
-                for (const TInfo &day : reading.days)
-                    items.push_back(std::make_unique<TInfo>(day));
-            });
-            finished = reading.finished;
+    platform::startWorker([placeCode = std::move(placeCode), window, context = std::move(context),
+                              limits, sites = std::move(sites)] {
+        ForecastReading reading;
+        try {
+            if (const std::optional<QString> url = forecastUrl(sites, placeCode))
+                reading = readForecastDocument(getHtml(*url, {}, true, context, limits));
+        } catch (...) {
+            reading.finished = false;
         }
-    } catch (...) {
-        finished = false;
-    }
-    platform::postMessage(FHandle, finished ? WM_FINISH : WM_FAIL, 0, 1);
+        platform::postMessage(
+            window, reading.finished ? WM_FINISH : WM_FAIL, std::move(reading.days));
+    });
 }

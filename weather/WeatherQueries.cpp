@@ -1,4 +1,4 @@
-#include "windows/WeatherQueries.h"
+#include "weather/WeatherQueries.h"
 
 #include "platform/Database.h"
 

@@ -3,11 +3,11 @@
 #include "foundation/Sites.h"
 #include "platform/Database.h"
 #include "tests/support/Printers.h"
-#include "tests/windows/TestDatabases.h"
-#include "windows/UnitWeather.h"
-#include "windows/WeatherPictures.h"
-#include "windows/WeatherQueries.h"
-#include "windows/weatherThread.h"
+#include "tests/weather/WeatherTestDatabase.h"
+#include "weather/ForecastDayLabels.h"
+#include "weather/ForecastQuery.h"
+#include "weather/WeatherQueries.h"
+#include "weather/ui/WeatherPictures.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ QString withoutMember(const QString &member)
     return documentWith({}, {}, member);
 }
 
-TEST(ReadWeatherInfo, documents_give_their_days_or_fail_as_the_window_expects)
+TEST(ReadForecastDocument, documents_give_their_days_or_fail_as_the_window_expects)
 {
     const struct
     {
@@ -67,23 +67,23 @@ TEST(ReadWeatherInfo, documents_give_their_days_or_fail_as_the_window_expects)
         { "the temperature of day 1 is missing", withoutMember(u"temp1"_s), false, 0 },
     };
     for (const auto &c : cases) {
-        const WeatherReading reading = readWeatherInfo(c.document);
+        const ForecastReading reading = readForecastDocument(c.document);
         EXPECT_EQ(reading.finished, c.finished) << c.name;
         EXPECT_EQ(int(reading.days.size()), c.days) << c.name;
     }
 }
 
-TEST(ReadWeatherInfo, days_hold_weather_temperature_and_wind_in_day_order)
+TEST(ReadForecastDocument, days_hold_weather_temperature_and_wind_in_day_order)
 {
-    const WeatherReading reading = readWeatherInfo(documentWith({}));
+    const ForecastReading reading = readForecastDocument(documentWith({}));
     ASSERT_EQ(reading.days.size(), 6u);
-    EXPECT_EQ(reading.days.at(0), (TInfo { u"晴1"_s, u"1℃"_s, u"微风1"_s }));
-    EXPECT_EQ(reading.days.at(5), (TInfo { u"晴6"_s, u"6℃"_s, u"微风6"_s }));
+    EXPECT_EQ(reading.days.at(0), (ForecastDay { u"晴1"_s, u"1℃"_s, u"微风1"_s }));
+    EXPECT_EQ(reading.days.at(5), (ForecastDay { u"晴6"_s, u"6℃"_s, u"微风6"_s }));
 }
 
-TEST(ReadWeatherInfo, numbers_nulls_and_other_values_read_as_text)
+TEST(ReadForecastDocument, numbers_nulls_and_other_values_read_as_text)
 {
-    const WeatherReading reading = readWeatherInfo(documentWith({},
+    const ForecastReading reading = readForecastDocument(documentWith({},
         u"\"temp1\":25,\"weather1\":null,\"wind1\":true,"
         u"\"temp2\":-3.5,\"weather2\":7,\"wind2\":false,"
         u"\"temp3\":null,\"weather3\":{\"a\":1},\"wind3\":[1],"
@@ -92,15 +92,15 @@ TEST(ReadWeatherInfo, numbers_nulls_and_other_values_read_as_text)
         u"\"temp6\":\"\",\"weather6\":\"\",\"wind6\":\"\""_s));
     ASSERT_TRUE(reading.finished);
     ASSERT_EQ(reading.days.size(), 6u);
-    EXPECT_EQ(reading.days.at(0), (TInfo { QString(), u"25"_s, u"true"_s }));
-    EXPECT_EQ(reading.days.at(1), (TInfo { u"7"_s, u"-3.5"_s, u"false"_s }));
-    EXPECT_EQ(reading.days.at(2), (TInfo { QString(), QString(), QString() }));
-    EXPECT_EQ(reading.days.at(3), (TInfo { QString(), u"1000"_s, u"0"_s }));
+    EXPECT_EQ(reading.days.at(0), (ForecastDay { QString(), u"25"_s, u"true"_s }));
+    EXPECT_EQ(reading.days.at(1), (ForecastDay { u"7"_s, u"-3.5"_s, u"false"_s }));
+    EXPECT_EQ(reading.days.at(2), (ForecastDay { QString(), QString(), QString() }));
+    EXPECT_EQ(reading.days.at(3), (ForecastDay { QString(), u"1000"_s, u"0"_s }));
 }
 
-TEST(ReadWeatherInfo, the_weather_text_passes_the_code_page_the_others_stay_as_received)
+TEST(ReadForecastDocument, the_weather_text_passes_the_code_page_the_others_stay_as_received)
 {
-    const WeatherReading reading = readWeatherInfo(documentWith({},
+    const ForecastReading reading = readForecastDocument(documentWith({},
         u"\"temp1\":\"한\",\"weather1\":\"晴한€\",\"wind1\":\"한\","
         u"\"temp2\":\"\",\"weather2\":\"\",\"wind2\":\"\","
         u"\"temp3\":\"\",\"weather3\":\"\",\"wind3\":\"\","
@@ -108,17 +108,17 @@ TEST(ReadWeatherInfo, the_weather_text_passes_the_code_page_the_others_stay_as_r
         u"\"temp5\":\"\",\"weather5\":\"\",\"wind5\":\"\","
         u"\"temp6\":\"\",\"weather6\":\"\",\"wind6\":\"\""_s));
     ASSERT_EQ(reading.days.size(), 6u);
-    EXPECT_EQ(reading.days.at(0), (TInfo { u"晴?€"_s, u"한"_s, u"한"_s }));
+    EXPECT_EQ(reading.days.at(0), (ForecastDay { u"晴?€"_s, u"한"_s, u"한"_s }));
 }
 
-TEST(WeatherUrl, only_an_all_digit_code_goes_into_the_address)
+TEST(ForecastUrl, only_an_all_digit_code_goes_into_the_address)
 {
     Sites sites;
     sites.weather = u"http://weather.example"_s;
-    EXPECT_EQ(weatherUrl(sites, u"101010100"_s), u"http://weather.example/data/101010100.html"_s);
+    EXPECT_EQ(forecastUrl(sites, u"101010100"_s), u"http://weather.example/data/101010100.html"_s);
     for (const QString &code : { QString(), u"10101010a"_s, u"../101010100"_s, u"1010 10100"_s,
              u"101010100?x=1"_s, u"１０１０１０１００"_s, u"-1"_s })
-        EXPECT_EQ(weatherUrl(sites, code), std::nullopt) << code.toStdString();
+        EXPECT_EQ(forecastUrl(sites, code), std::nullopt) << code.toStdString();
 }
 
 TEST(PictureIndex, the_first_word_that_begins_the_text_chooses_the_picture)
@@ -178,14 +178,14 @@ TEST(WeatherPictures, sixteen_distinct_pictures_and_picture_0_outside_them)
     EXPECT_EQ(weatherPicture(16), pictures.at(0));
 }
 
-TEST(WeatherDayLabels, a_saturday_starts_with_today_saturday_and_tomorrow_sunday)
+TEST(ForecastDayLabels, a_saturday_starts_with_today_saturday_and_tomorrow_sunday)
 {
     const QDateTime saturday(QDate(2011, 8, 20), QTime(23, 30));
-    EXPECT_EQ(weatherDayLabels(saturday),
+    EXPECT_EQ(forecastDayLabels(saturday),
         (QStringList { u"今天 周六"_s, u"明天 周日"_s, u"后天 周一"_s, u"08月23日 周二"_s,
             u"08月24日 周三"_s }));
     const QDateTime newYearsEve(QDate(2011, 12, 29), QTime(8, 0));
-    EXPECT_EQ(weatherDayLabels(newYearsEve).mid(3),
+    EXPECT_EQ(forecastDayLabels(newYearsEve).mid(3),
         (QStringList { u"01月01日 周日"_s, u"01月02日 周一"_s }));
 }
 

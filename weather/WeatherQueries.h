@@ -1,7 +1,7 @@
 #pragma once
 
-// The weather window's queries on the local database: the place lists and the table of
-// weather words that chooses a day's picture. Database errors raise platform::Error.
+// The weather's queries on the local database: the place lists and the table of weather
+// words that chooses a day's picture. Database errors raise platform::Error.
 
 #include <QString>
 #include <QStringView>
@@ -18,6 +18,10 @@ struct WeatherPlace
 
     friend bool operator==(const WeatherPlace &, const WeatherPlace &) = default;
 };
+
+// The place a query asks for until another is chosen.
+inline const WeatherPlace defaultWeatherPlace { QStringLiteral("北京"),
+    QStringLiteral("101010100") };
 
 // The province-level regions, in stored order.
 std::vector<WeatherPlace> weatherProvinces(platform::Database &db);
