@@ -2,10 +2,10 @@
 
 #include "foundation/Define.h"
 #include "platform/WindowPlacement.h"
+#include "settings/ui/NetworkSettingsWindow.h"
 #include "timetable/UnitPJ.h"
 #include "weather/ui/WeatherWindow.h"
 #include "windows/UnitAbout.h"
-#include "windows/UnitConfig.h"
 #include "windows/UnitTel.h"
 
 #include <QPushButton>
@@ -39,9 +39,7 @@ void showWeatherWindow(QWidget *owner, const platform::Services &services)
 
 void showConfigWindow(QWidget *owner, const platform::Services &services)
 {
-    TFormConfig window(services, owner);
-    platform::centreOver(window, owner);
-    window.exec();
+    showNetworkSettingsWindow(owner, services);
 }
 
 void showAboutWindow(QWidget *owner, const platform::Services &services)

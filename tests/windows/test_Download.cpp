@@ -8,7 +8,7 @@
 #include "platform/Worker.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/windows/RecordedMessages.h"
+#include "tests/support/RecordedMessages.h"
 #include "windows/DownFileThread.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "platform/Worker.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/windows/RecordedMessages.h"
+#include "tests/support/RecordedMessages.h"
 #include "windows/UtilThreadUpdate.h"
 
 #include <gtest/gtest.h>

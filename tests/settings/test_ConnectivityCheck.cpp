@@ -1,14 +1,14 @@
-// The connectivity test of the network settings, through the fixture proxy.
+// The connectivity check of the network settings, through the fixture proxy.
 
 #include "foundation/Define.h"
 #include "foundation/UnitFunction.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
+#include "settings/ConnectivityCheck.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/windows/RecordedMessages.h"
+#include "tests/support/RecordedMessages.h"
 #include "windows/ClientProxy.h"
-#include "windows/GetHtmlThread.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ namespace {
 
 TEST(PortalWord, is_found_in_gbk_and_in_utf8_pages)
 {
-    EXPECT_TRUE(GetHtmlThread::pageHasPortalWord(toGbk(u"<title>百度一下</title>"_s)));
-    EXPECT_TRUE(GetHtmlThread::pageHasPortalWord(u"<title>百度一下</title>"_s.toUtf8()));
-    EXPECT_FALSE(GetHtmlThread::pageHasPortalWord("<title>baidu</title>"));
-    EXPECT_FALSE(GetHtmlThread::pageHasPortalWord(u"<title>百科</title>"_s.toUtf8()));
-    EXPECT_FALSE(GetHtmlThread::pageHasPortalWord({}));
+    EXPECT_TRUE(pageHasPortalWord(toGbk(u"<title>百度一下</title>"_s)));
+    EXPECT_TRUE(pageHasPortalWord(u"<title>百度一下</title>"_s.toUtf8()));
+    EXPECT_FALSE(pageHasPortalWord("<title>baidu</title>"));
+    EXPECT_FALSE(pageHasPortalWord(u"<title>百科</title>"_s.toUtf8()));
+    EXPECT_FALSE(pageHasPortalWord({}));
 }
 
 TEST(ProxyPort, reads_only_decimal_ports_from_1_to_65535)
@@ -51,7 +51,7 @@ TEST(ClientProxy, follows_the_settings)
     EXPECT_EQ(proxy->password, u"p"_s);
 }
 
-class Connectivity : public ::testing::Test
+class ConnectivityCheck : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -78,9 +78,9 @@ protected:
     fixture::FixtureServer m_proxy;
 };
 
-TEST_F(Connectivity, passes_through_the_proxy_with_the_right_credentials)
+TEST_F(ConnectivityCheck, passes_through_the_proxy_with_the_right_credentials)
 {
-    EXPECT_TRUE(GetHtmlThread::testConnect(portal(), throughProxy()));
+    EXPECT_TRUE(checkConnectivity(portal(), throughProxy()));
     const auto viaProxy = m_proxy.requests();
     ASSERT_EQ(viaProxy.size(), 1u);
     EXPECT_EQ(viaProxy[0].target, m_site.baseUrl() + fixture::portalPrefix + "/");
@@ -89,60 +89,60 @@ TEST_F(Connectivity, passes_through_the_proxy_with_the_right_credentials)
     EXPECT_EQ(m_site.requestCount(), 1u);
 }
 
-TEST_F(Connectivity, fails_with_a_wrong_or_missing_password)
+TEST_F(ConnectivityCheck, fails_with_a_wrong_or_missing_password)
 {
-    EXPECT_FALSE(GetHtmlThread::testConnect(portal(), throughProxy(u"wrong"_s)));
-    EXPECT_FALSE(GetHtmlThread::testConnect(portal(), throughProxy(QString())));
+    EXPECT_FALSE(checkConnectivity(portal(), throughProxy(u"wrong"_s)));
+    EXPECT_FALSE(checkConnectivity(portal(), throughProxy(QString())));
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
-TEST_F(Connectivity, a_bad_port_or_a_url_as_address_sends_nothing)
+TEST_F(ConnectivityCheck, a_bad_port_or_a_url_as_address_sends_nothing)
 {
     for (const QString &port : { u"abc"_s, QString(), u"0"_s, u"65536"_s })
-        EXPECT_FALSE(GetHtmlThread::testConnect(portal(), through(u"127.0.0.1"_s, port)))
+        EXPECT_FALSE(checkConnectivity(portal(), through(u"127.0.0.1"_s, port)))
             << port.toStdString();
-    EXPECT_FALSE(GetHtmlThread::testConnect(
+    EXPECT_FALSE(checkConnectivity(
         portal(), through(u"http://127.0.0.1"_s, QString::number(m_proxy.port()))));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
-TEST_F(Connectivity, uses_the_settings_in_force_when_given_none)
+TEST_F(ConnectivityCheck, uses_the_settings_in_force_when_given_none)
 {
     proxyInfo.set(*throughProxy().proxy);
-    EXPECT_TRUE(GetHtmlThread::testConnect(portal(), {}));
+    EXPECT_TRUE(checkConnectivity(portal(), {}));
     EXPECT_EQ(m_proxy.requestCount(), 1u);
 }
 
-TEST_F(Connectivity, without_a_proxy_connects_directly)
+TEST_F(ConnectivityCheck, without_a_proxy_connects_directly)
 {
-    EXPECT_TRUE(GetHtmlThread::testConnect(portal(), { nullptr, nullptr, TInfo_Proxy {} }));
+    EXPECT_TRUE(checkConnectivity(portal(), { nullptr, nullptr, TInfo_Proxy {} }));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
-TEST_F(Connectivity, a_utf8_portal_page_passes_and_a_page_without_the_word_fails)
+TEST_F(ConnectivityCheck, a_utf8_portal_page_passes_and_a_page_without_the_word_fails)
 {
     m_site.add(
         "/utf8/", fixture::page(u"<title>百度一下，你就知道</title>"_s.toUtf8().toStdString()));
     m_site.add("/login/", fixture::page("<html>Please log in</html>"));
     m_site.add("/error/", fixture::page(toGbk(u"百度"_s).toStdString(), fixture::htmlGbk, 502));
-    EXPECT_TRUE(GetHtmlThread::testConnect(m_site.base() + u"/utf8/"_s, throughProxy()));
-    EXPECT_FALSE(GetHtmlThread::testConnect(m_site.base() + u"/login/"_s, throughProxy()));
-    EXPECT_FALSE(GetHtmlThread::testConnect(m_site.base() + u"/error/"_s, throughProxy()));
+    EXPECT_TRUE(checkConnectivity(m_site.base() + u"/utf8/"_s, throughProxy()));
+    EXPECT_FALSE(checkConnectivity(m_site.base() + u"/login/"_s, throughProxy()));
+    EXPECT_FALSE(checkConnectivity(m_site.base() + u"/error/"_s, throughProxy()));
 }
 
-TEST_F(Connectivity, a_silent_server_fails_after_the_read_timeout)
+TEST_F(ConnectivityCheck, a_silent_server_fails_after_the_read_timeout)
 {
     m_site.add("/silent/", fixture::stall(toGbk(u"百度"_s).toStdString() + "          ", 0));
-    EXPECT_FALSE(GetHtmlThread::testConnect(
+    EXPECT_FALSE(checkConnectivity(
         m_site.base() + u"/silent/"_s, { nullptr, nullptr, TInfo_Proxy {} }, 300ms));
 }
 
-TEST_F(Connectivity, the_worker_posts_its_answer_with_lparam_1)
+TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
 {
     RecordedMessages window;
-    GetHtmlThread::TTestThread::start(portal(), window.handle(), throughProxy());
-    GetHtmlThread::TTestThread::start(portal(), window.handle(), throughProxy(u"wrong"_s));
+    startConnectivityCheck(portal(), window.handle(), throughProxy());
+    startConnectivityCheck(portal(), window.handle(), throughProxy(u"wrong"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.received().size() == 2; }, 10000));
     auto received = window.received();
     std::sort(received.begin(), received.end());

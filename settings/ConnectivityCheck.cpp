@@ -1,4 +1,4 @@
-#include "windows/GetHtmlThread.h"
+#include "settings/ConnectivityCheck.h"
 
 #include "platform/Http.h"
 #include "platform/Worker.h"
@@ -7,8 +7,6 @@
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
-
-namespace GetHtmlThread {
 
 namespace {
 
@@ -25,7 +23,7 @@ bool pageHasPortalWord(QByteArrayView body)
     return QString(utf8.decode(body)).contains(portalWord);
 }
 
-bool testConnect(
+bool checkConnectivity(
     const QString &url, const FetchContext &context, std::chrono::milliseconds readTimeout)
 {
     try {
@@ -48,14 +46,12 @@ bool testConnect(
     }
 }
 
-void TTestThread::start(QString url, platform::WindowHandle handle, FetchContext context,
+void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
     std::chrono::milliseconds readTimeout)
 {
     platform::startWorker(
-        [url = std::move(url), handle, context = std::move(context), readTimeout] {
-            const bool passed = testConnect(url, context, readTimeout);
-            platform::postMessage(handle, passed ? WM_FINISH : WM_FAIL, 0, 1);
+        [url = std::move(url), window, context = std::move(context), readTimeout] {
+            const bool passed = checkConnectivity(url, context, readTimeout);
+            platform::postMessage(window, passed ? WM_FINISH : WM_FAIL, 0, 1);
         });
 }
-
-} // namespace GetHtmlThread
