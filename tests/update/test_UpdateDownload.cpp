@@ -9,7 +9,7 @@
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
 #include "tests/support/RecordedMessages.h"
-#include "windows/DownFileThread.h"
+#include "update/UpdateDownload.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using namespace DownFileThread;
+using enum DownloadFailure;
 
 namespace {
 
@@ -36,7 +36,7 @@ void writeFile(const QString &path, const QByteArray &data)
     file.write(data);
 }
 
-class Download : public ::testing::Test
+class UpdateDownload : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -62,7 +62,7 @@ protected:
     {
         std::vector<int> percents;
         try {
-            downFile(j, [&](int p) { percents.push_back(p); });
+            downloadUpdate(j, [&](int p) { percents.push_back(p); });
         } catch (const platform::Error &) {
             return std::nullopt;
         }
@@ -73,7 +73,7 @@ protected:
     static std::optional<DownloadFailure> failureOf(const DownloadJob &j)
     {
         try {
-            downFile(j, {});
+            downloadUpdate(j, {});
         } catch (const DownloadError &e) {
             return e.failure();
         } catch (const platform::Error &) {
@@ -91,7 +91,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(Download, with_a_length_reports_progress_and_writes_the_program_executable)
+TEST_F(UpdateDownload, with_a_length_reports_progress_and_writes_the_program_executable)
 {
     const auto percents = run(job(fixture::releaseTarget));
     ASSERT_TRUE(percents);
@@ -105,7 +105,7 @@ TEST_F(Download, with_a_length_reports_progress_and_writes_the_program_executabl
     EXPECT_EQ(filesInFolder(), QStringList { fixture::fixtureReleaseName });
 }
 
-TEST_F(Download, chunked_reports_no_progress_and_writes_the_program)
+TEST_F(UpdateDownload, chunked_reports_no_progress_and_writes_the_program)
 {
     const auto percents = run(job(fixture::releaseChunkedTarget));
     ASSERT_TRUE(percents);
@@ -114,7 +114,7 @@ TEST_F(Download, chunked_reports_no_progress_and_writes_the_program)
         readAll(m_dir.filePath(fixture::fixtureReleaseName)), fixture::fixtureReleaseContent());
 }
 
-TEST_F(Download, replaces_an_older_file_of_that_name)
+TEST_F(UpdateDownload, replaces_an_older_file_of_that_name)
 {
     writeFile(m_dir.filePath(fixture::fixtureReleaseName), "old");
     ASSERT_TRUE(run(job(fixture::releaseChunkedTarget)));
@@ -135,7 +135,7 @@ void PrintTo(const FailingCase &c, std::ostream *os)
     *os << c.what;
 }
 
-class DownloadThatFails : public Download, public ::testing::WithParamInterface<FailingCase>
+class DownloadThatFails : public UpdateDownload, public ::testing::WithParamInterface<FailingCase>
 {
 };
 
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DownloadThatFails,
         FailingCase { "a truncated file", fixture::releaseTruncatedTarget, FileRejected },
         FailingCase { "an unsigned file", fixture::releaseUnsignedTarget, FileRejected }));
 
-TEST_F(Download, a_file_signed_with_another_key_fails)
+TEST_F(UpdateDownload, a_file_signed_with_another_key_fails)
 {
     DownloadJob j = job(fixture::releaseTarget);
     j.publicKey = platform::newSigningKeyPair().publicKey;
@@ -163,7 +163,7 @@ TEST_F(Download, a_file_signed_with_another_key_fails)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, a_signed_file_that_is_no_program_for_this_machine_fails)
+TEST_F(UpdateDownload, a_signed_file_that_is_no_program_for_this_machine_fails)
 {
     const QByteArray seed = fixture::fixtureSigningKey().seed;
     QByteArray otherMachine = fixture::fixtureReleaseContent();
@@ -180,7 +180,7 @@ TEST_F(Download, a_signed_file_that_is_no_program_for_this_machine_fails)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, a_stalled_transfer_is_given_up)
+TEST_F(UpdateDownload, a_stalled_transfer_is_given_up)
 {
     m_server.add("/stall", fixture::stall(fixture::fixtureSignedRelease().toStdString(), 4096));
     DownloadJob j = job("/stall");
@@ -189,7 +189,7 @@ TEST_F(Download, a_stalled_transfer_is_given_up)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, a_body_over_the_limit_fails)
+TEST_F(UpdateDownload, a_body_over_the_limit_fails)
 {
     DownloadJob j = job(fixture::releaseChunkedTarget);
     j.limits.maxBytes = 10 * 1024;
@@ -197,7 +197,7 @@ TEST_F(Download, a_body_over_the_limit_fails)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, the_running_programs_own_name_fails_before_anything_is_sent)
+TEST_F(UpdateDownload, the_running_programs_own_name_fails_before_anything_is_sent)
 {
     DownloadJob j = job(fixture::releaseTarget);
     j.programFile = m_dir.filePath(fixture::fixtureReleaseName);
@@ -205,7 +205,7 @@ TEST_F(Download, the_running_programs_own_name_fails_before_anything_is_sent)
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
-TEST_F(Download, a_name_that_is_a_folder_fails_and_the_folder_stays)
+TEST_F(UpdateDownload, a_name_that_is_a_folder_fails_and_the_folder_stays)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(fixture::fixtureReleaseName));
     EXPECT_EQ(failureOf(job(fixture::releaseChunkedTarget)), FileNotWritten);
@@ -213,7 +213,7 @@ TEST_F(Download, a_name_that_is_a_folder_fails_and_the_folder_stays)
     EXPECT_EQ(filesInFolder(), QStringList { fixture::fixtureReleaseName });
 }
 
-TEST_F(Download, a_program_folder_that_cannot_be_written_to_is_reported_as_such)
+TEST_F(UpdateDownload, a_program_folder_that_cannot_be_written_to_is_reported_as_such)
 {
     DownloadJob j = job(fixture::releaseChunkedTarget);
     j.savePath = m_dir.filePath(u"gone/"_s + fixture::fixtureReleaseName);
@@ -221,7 +221,7 @@ TEST_F(Download, a_program_folder_that_cannot_be_written_to_is_reported_as_such)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, a_cancelled_download_writes_nothing)
+TEST_F(UpdateDownload, a_cancelled_download_writes_nothing)
 {
     auto token = std::make_shared<platform::CancelToken>();
     token->cancel();
@@ -231,7 +231,7 @@ TEST_F(Download, a_cancelled_download_writes_nothing)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
-TEST_F(Download, a_bad_proxy_port_sends_nothing)
+TEST_F(UpdateDownload, a_bad_proxy_port_sends_nothing)
 {
     DownloadJob j = job(fixture::releaseTarget);
     j.context.proxy = TInfo_Proxy { 1, u"127.0.0.1"_s, u"abc"_s, {}, {} };
@@ -239,10 +239,10 @@ TEST_F(Download, a_bad_proxy_port_sends_nothing)
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
-TEST_F(Download, the_worker_posts_progress_then_100)
+TEST_F(UpdateDownload, the_worker_posts_progress_then_100)
 {
     RecordedMessages window;
-    DownFileThread::TTestThread::start(job(fixture::releaseTarget), window.handle());
+    startUpdateDownload(job(fixture::releaseTarget), window.handle());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !window.received().empty() && window.received().back().second == 100; },
         10000));
@@ -255,7 +255,7 @@ TEST_F(Download, the_worker_posts_progress_then_100)
     EXPECT_TRUE(platform::waitForWorkers(5s));
 }
 
-TEST_F(Download, the_worker_posts_the_failure_with_its_reason)
+TEST_F(UpdateDownload, the_worker_posts_the_failure_with_its_reason)
 {
     const struct
     {
@@ -265,9 +265,10 @@ TEST_F(Download, the_worker_posts_the_failure_with_its_reason)
         { fixture::releaseTamperedTarget, FileRejected } };
     for (const auto &c : cases) {
         RecordedMessages window;
-        DownFileThread::TTestThread::start(job(c.target), window.handle());
+        startUpdateDownload(job(c.target), window.handle());
         ASSERT_TRUE(window.waitFor(WM_FAIL)) << c.target;
-        EXPECT_EQ(window.received().back(), (RecordedMessages::Entry { WM_FAIL, c.failure }))
+        EXPECT_EQ(
+            window.received().back(), (RecordedMessages::Entry { WM_FAIL, qintptr(c.failure) }))
             << c.target;
     }
     EXPECT_TRUE(platform::waitForWorkers(5s));

@@ -17,8 +17,6 @@
 #include <chrono>
 #include <functional>
 
-namespace DownFileThread {
-
 struct DownloadLimits
 {
     std::chrono::milliseconds stall { std::chrono::seconds(30) }; // longest wait for a byte
@@ -36,7 +34,7 @@ struct DownloadJob
 };
 
 // Why a download failed: the lParam of the worker's WM_FAIL.
-enum DownloadFailure : qintptr {
+enum class DownloadFailure : qintptr {
     // No whole answer from the server: connection, status, redirect, time-out, size.
     TransferFailed = 1,
     // The file is no signed program for this machine, or not to be saved under its name.
@@ -62,6 +60,10 @@ private:
 // The text after the last "/", "\" or ":" of a name.
 QString fileNamePart(QStringView name);
 
+// Where the download of `name` is saved: the folder of `programFile` followed by the
+// file-name part of `name`.
+QString savePathBesideProgram(const QString &programFile, const QString &name);
+
 // The files the program reads from its own folder besides itself.
 const QStringList &programFolderFiles();
 
@@ -79,15 +81,9 @@ bool isElfForThisMachine(QByteArrayView file);
 // (below 100) while the body arrives with an announced length. Raises DownloadError for a
 // rejected file or name and for a file that cannot be written, platform::Error for the
 // transfer's failures; the target is then left as it was, and no temporary file remains.
-void downFile(const DownloadJob &job, const std::function<void(int percent)> &progress);
+void downloadUpdate(const DownloadJob &job, const std::function<void(int percent)> &progress);
 
 // The download on a worker of its own: posts WM_FINISH with the percent (below 100) while
 // the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with the
 // DownloadFailure.
-class TTestThread
-{
-public:
-    static void start(DownloadJob job, platform::WindowHandle handle);
-};
-
-} // namespace DownFileThread
+void startUpdateDownload(DownloadJob job, platform::WindowHandle window);

@@ -1,4 +1,4 @@
-#include "windows/DownFileThread.h"
+#include "update/UpdateDownload.h"
 
 #include "foundation/Sites.h"
 #include "platform/Error.h"
@@ -8,6 +8,7 @@
 #include "platform/Worker.h"
 #include "windows/ClientProxy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -21,8 +22,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace DownFileThread {
 
 namespace {
 
@@ -80,12 +79,12 @@ std::optional<ElfKind> thisMachine()
 
 [[noreturn]] void reject(const QString &message)
 {
-    throw DownloadError(FileRejected, message);
+    throw DownloadError(DownloadFailure::FileRejected, message);
 }
 
 [[noreturn]] void failToWrite(const QString &message)
 {
-    throw DownloadError(FileNotWritten, message);
+    throw DownloadError(DownloadFailure::FileNotWritten, message);
 }
 
 QString systemError()
@@ -152,6 +151,12 @@ QString fileNamePart(QStringView name)
     return name.sliced(cut + 1).toString();
 }
 
+QString savePathBesideProgram(const QString &programFile, const QString &name)
+{
+    const QString folder = QFileInfo(programFile).absolutePath();
+    return QDir(folder).path() + u'/' + fileNamePart(name);
+}
+
 const QStringList &programFolderFiles()
 {
     // Qt itself reads qt.conf from the program's folder when it is there.
@@ -201,7 +206,7 @@ bool isElfForThisMachine(QByteArrayView file)
     return (type == ET_EXEC || type == ET_DYN) && machine == kind->machine;
 }
 
-void downFile(const DownloadJob &job, const std::function<void(int percent)> &progress)
+void downloadUpdate(const DownloadJob &job, const std::function<void(int percent)> &progress)
 {
     const QFileInfo target(job.savePath);
     if (!isValidUpdateFileName(target.fileName()))
@@ -222,19 +227,17 @@ void downFile(const DownloadJob &job, const std::function<void(int percent)> &pr
     writeExecutable(target.absoluteFilePath(), *content);
 }
 
-void TTestThread::start(DownloadJob job, platform::WindowHandle handle)
+void startUpdateDownload(DownloadJob job, platform::WindowHandle window)
 {
-    platform::startWorker([job = std::move(job), handle] {
+    platform::startWorker([job = std::move(job), window] {
         try {
-            downFile(job,
-                [handle](int percent) { platform::postMessage(handle, WM_FINISH, 0, percent); });
-            platform::postMessage(handle, WM_FINISH, 0, 100);
+            downloadUpdate(job,
+                [window](int percent) { platform::postMessage(window, WM_FINISH, 0, percent); });
+            platform::postMessage(window, WM_FINISH, 0, 100);
         } catch (const DownloadError &e) {
-            platform::postMessage(handle, WM_FAIL, 0, e.failure());
+            platform::postMessage(window, WM_FAIL, 0, qintptr(e.failure()));
         } catch (...) {
-            platform::postMessage(handle, WM_FAIL, 0, TransferFailed);
+            platform::postMessage(window, WM_FAIL, 0, qintptr(DownloadFailure::TransferFailed));
         }
     });
 }
-
-} // namespace DownFileThread

@@ -1,4 +1,4 @@
-#include "windows/UtilThreadUpdate.h"
+#include "update/UpdateCheck.h"
 
 #include "foundation/Sites.h"
 #include "platform/Worker.h"
@@ -100,16 +100,21 @@ UpdateDocument readUpdateDocument(const QString &text, qint64 ownVersionDate)
     return result;
 }
 
-void ThreadUpdate::start(platform::WindowHandle handle, FetchContext context)
+UpdateOffer UpdateDocument::offer() const
 {
-    // Read here, on the GUI thread, where both are set.
-    const QString host = currentSites().update;
-    const qint64 own = versionDate;
-    platform::startWorker(
-        [handle, context = std::move(context), host, own] { Execute(handle, context, host, own); });
+    return { url.value_or(QString()), name.value_or(QString()), description.value_or(QString()) };
 }
 
-void ThreadUpdate::Execute(platform::WindowHandle handle, const FetchContext &context,
+void startUpdateCheck(platform::WindowHandle window, FetchContext context, qint64 ownVersionDate)
+{
+    // Read here, on the GUI thread, where it is set.
+    const QString host = currentSites().update;
+    platform::startWorker([window, context = std::move(context), host, ownVersionDate] {
+        runUpdateCheck(window, context, host, ownVersionDate);
+    });
+}
+
+void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
     const QString &updateHost, qint64 ownVersionDate)
 {
     updateUrl.clear();
@@ -130,13 +135,13 @@ void ThreadUpdate::Execute(platform::WindowHandle handle, const FetchContext &co
     case Outcome::Nothing:
         break;
     case Outcome::Newer:
-        platform::postMessage(handle, WM_UPDATE_INFO, 0, 1);
+        platform::postMessage(window, WM_UPDATE_INFO, document.offer());
         break;
     case Outcome::NotNewer:
-        platform::postMessage(handle, WM_UPDATE_INFO, 0, 0);
+        platform::postMessage(window, WM_UPDATE_INFO, 0, 0);
         break;
     case Outcome::Unreadable:
-        platform::postMessage(handle, WM_UPDATE_ERROR, 0, 1);
+        platform::postMessage(window, WM_UPDATE_ERROR, 0, 1);
         break;
     }
 }

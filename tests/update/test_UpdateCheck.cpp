@@ -7,7 +7,7 @@
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
 #include "tests/support/RecordedMessages.h"
-#include "windows/UtilThreadUpdate.h"
+#include "update/UpdateCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(UpdateCheck, a_newer_build_sets_the_update_texts_and_posts_1)
 {
-    ThreadUpdate::Execute(m_window.handle(), {}, m_sites.update, own);
+    runUpdateCheck(m_window.handle(), {}, m_sites.update, own);
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
     EXPECT_EQ(
         m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 1 } }));
@@ -157,11 +157,15 @@ TEST_F(UpdateCheck, a_newer_build_sets_the_update_texts_and_posts_1)
     EXPECT_TRUE(updateDescription.contains(u"余票查询可按车型筛选"_s))
         << updateDescription.toStdString();
     EXPECT_TRUE(updateDescription.contains(u'\n'));
+    // The message carries the same offer.
+    const auto *offer = std::any_cast<UpdateOffer>(&m_window.payloads().front());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(*offer, (UpdateOffer { updateUrl, updateName, updateDescription }));
 }
 
 TEST_F(UpdateCheck, the_same_build_posts_0)
 {
-    ThreadUpdate::Execute(m_window.handle(), {}, m_sites.update, fixture::fixtureNewerVersionDate);
+    runUpdateCheck(m_window.handle(), {}, m_sites.update, fixture::fixtureNewerVersionDate);
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
     EXPECT_EQ(
         m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 0 } }));
@@ -173,8 +177,8 @@ TEST_F(UpdateCheck, a_failed_fetch_posts_nothing_and_clears_the_url)
     updateUrl = u"http://old/"_s;
     m_server.add(
         fixture::makerPrefix + "/down/updateInfo.html", fixture::page("x", fixture::htmlUtf8, 500));
-    ThreadUpdate::Execute(m_window.handle(), {}, m_sites.update + u"/down"_s, own);
-    ThreadUpdate::Execute(m_window.handle(), {}, m_sites.update + u"/missing"_s, own);
+    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/down"_s, own);
+    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/missing"_s, own);
     QTest::qWait(50);
     EXPECT_TRUE(m_window.received().empty());
     EXPECT_TRUE(updateUrl.isEmpty());
@@ -184,7 +188,7 @@ TEST_F(UpdateCheck, an_unreadable_document_posts_the_error)
 {
     m_server.add(fixture::makerPrefix + "/bad/updateInfo.html",
         fixture::page(R"({"updateInfo":{"versionDate":"2012-03-01"}})"));
-    ThreadUpdate::Execute(m_window.handle(), {}, m_sites.update + u"/bad"_s, own);
+    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/bad"_s, own);
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_ERROR));
     EXPECT_EQ(
         m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_ERROR, 1 } }));
@@ -193,10 +197,9 @@ TEST_F(UpdateCheck, an_unreadable_document_posts_the_error)
 TEST_F(UpdateCheck, runs_on_a_worker_with_the_sites_in_force)
 {
     setCurrentSites(m_sites);
-    versionDate = own;
     platform::CancelGroup group;
-    ThreadUpdate::start(
-        m_window.handle(), FetchContext { nullptr, group.newToken(), std::nullopt });
+    startUpdateCheck(
+        m_window.handle(), FetchContext { nullptr, group.newToken(), std::nullopt }, own);
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
     EXPECT_EQ(m_window.received().front().second, 1);
     ASSERT_TRUE(platform::waitForWorkers(5s));
