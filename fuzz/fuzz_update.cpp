@@ -4,7 +4,7 @@
 // the stamps depends on the build.
 
 #include "fuzz/FuzzInput.h"
-#include "windows/UtilThreadUpdate.h"
+#include "update/UpdateCheck.h"
 
 #include <limits>
 

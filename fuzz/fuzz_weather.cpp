@@ -2,19 +2,20 @@
 // with days, and every weather text already in the form the system code page gives it.
 
 #include "fuzz/FuzzInput.h"
-#include "windows/weatherThread.h"
+#include "weather/ForecastQuery.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString document = QString::fromUtf8(QByteArrayView(data, qsizetype(size)));
-    const WeatherReading reading = readWeatherInfo(document);
-    FUZZ_CHECK(reading.days.size() <= std::size_t(weatherDays));
+    const ForecastReading reading = readForecastDocument(document);
+    FUZZ_CHECK(reading.days.size() <= std::size_t(forecastDocumentDays));
     if (reading.finished)
-        FUZZ_CHECK(reading.days.empty() || reading.days.size() == std::size_t(weatherDays));
-    for (const TInfo &day : reading.days)
-        FUZZ_CHECK(fromGbk(toGbk(day.tianQi)) == day.tianQi);
+        FUZZ_CHECK(
+            reading.days.empty() || reading.days.size() == std::size_t(forecastDocumentDays));
+    for (const ForecastDay &day : reading.days)
+        FUZZ_CHECK(fromGbk(toGbk(day.weather)) == day.weather);
 
-    const WeatherReading again = readWeatherInfo(document);
+    const ForecastReading again = readForecastDocument(document);
     FUZZ_CHECK(again.finished == reading.finished && again.days == reading.days);
     return 0;
 }

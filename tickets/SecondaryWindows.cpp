@@ -3,10 +3,10 @@
 #include "directory/ui/PhoneDirectoryWindow.h"
 #include "foundation/Define.h"
 #include "platform/WindowPlacement.h"
+#include "settings/ui/NetworkSettingsWindow.h"
 #include "timetable/ui/TimetableWindow.h"
+#include "weather/ui/WeatherWindow.h"
 #include "windows/UnitAbout.h"
-#include "windows/UnitConfig.h"
-#include "windows/UnitWeather.h"
 
 #include <QPushButton>
 #include <memory>
@@ -23,14 +23,12 @@ void showTelWindow(QWidget *owner, const platform::Services &services)
 
 void showWeatherWindow(QWidget *owner, const platform::Services &services)
 {
-    showWeatherForm(owner, services);
+    ::showWeatherWindow(owner, services, tempPath);
 }
 
 void showConfigWindow(QWidget *owner, const platform::Services &services)
 {
-    TFormConfig window(services, owner);
-    platform::centreOver(window, owner);
-    window.exec();
+    showNetworkSettingsWindow(owner, services);
 }
 
 void showAboutWindow(QWidget *owner, const platform::Services &services)

@@ -67,8 +67,8 @@ TEST_F(MainShellTest, each_door_opens_a_new_modal_window_owned_by_the_main_windo
     const std::pair<QToolButton *, QString> doors[] = {
         { window->btnPJ, u"timetableWindow"_s },
         { window->btnTEL, u"phoneDirectoryWindow"_s },
-        { window->btnWeather, u"FormWeather"_s },
-        { window->btnSET, u"FormConfig"_s },
+        { window->btnWeather, u"weatherWindow"_s },
+        { window->btnSET, u"networkSettingsWindow"_s },
         { window->btnAbout, u"FormAbout"_s },
     };
     const QRect screen = window->screen()->availableGeometry();

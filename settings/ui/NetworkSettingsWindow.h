@@ -1,0 +1,55 @@
+#pragma once
+
+// The network settings window: edits the proxy settings in force and checks whether the
+// search portal's home page can be fetched through them.
+
+#include "foundation/Define.h"
+#include "platform/Cancel.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class NetworkSettingsWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    NetworkSettingsWindow(const platform::Services &services, QWidget *owner);
+    ~NetworkSettingsWindow() override;
+
+private:
+    void buildLayout();
+    void showSettings(const TInfo_Proxy &settings);
+    void applyProxyType();
+    void acceptSettings();
+    void startCheck();
+    void onMessage(const platform::WindowMessage &message);
+    void showCheckResult(bool passed);
+
+    // The settings as the window shows them.
+    TInfo_Proxy shownSettings() const;
+    // Shows why the address is refused; true when it was refused.
+    bool refuseAddress();
+    bool guarded(const std::function<void()> &handler);
+
+    platform::Services m_services;
+    platform::MessagePort *m_port = nullptr;
+    platform::CancelGroup m_workers;
+
+    QComboBox *m_proxyType = nullptr;
+    QLineEdit *m_proxyAddress = nullptr;
+    QLineEdit *m_proxyPort = nullptr;
+    QLineEdit *m_proxyUser = nullptr;
+    QLineEdit *m_proxyPassword = nullptr;
+    QPushButton *m_testButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
+
+// Shows the network settings window modally over its owner and frees it when it closes.
+void showNetworkSettingsWindow(QWidget *owner, const platform::Services &services);

@@ -1,0 +1,154 @@
+// The connectivity check of the network settings, through the fixture proxy.
+
+#include "foundation/Define.h"
+#include "foundation/UnitFunction.h"
+#include "platform/Error.h"
+#include "platform/Worker.h"
+#include "settings/ConnectivityCheck.h"
+#include "tests/support/FixtureSites.h"
+#include "tests/support/Printers.h"
+#include "tests/support/RecordedMessages.h"
+#include "windows/ClientProxy.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(PortalWord, is_found_in_gbk_and_in_utf8_pages)
+{
+    EXPECT_TRUE(pageHasPortalWord(toGbk(u"<title>百度一下</title>"_s)));
+    EXPECT_TRUE(pageHasPortalWord(u"<title>百度一下</title>"_s.toUtf8()));
+    EXPECT_FALSE(pageHasPortalWord("<title>baidu</title>"));
+    EXPECT_FALSE(pageHasPortalWord(u"<title>百科</title>"_s.toUtf8()));
+    EXPECT_FALSE(pageHasPortalWord({}));
+}
+
+TEST(ProxyPort, reads_only_decimal_ports_from_1_to_65535)
+{
+    EXPECT_EQ(readProxyPort(u"80"_s), 80);
+    EXPECT_EQ(readProxyPort(u"1"_s), 1);
+    EXPECT_EQ(readProxyPort(u"65535"_s), 65535);
+    EXPECT_EQ(readProxyPort(u"08080"_s), 8080);
+    for (const QString &bad : { QString(), u"0"_s, u"65536"_s, u"-1"_s, u"+80"_s, u" 80"_s,
+             u"80 "_s, u"abc"_s, u"0x50"_s, u"99999999999"_s })
+        EXPECT_THROW(readProxyPort(bad), platform::ConvertError) << bad.toStdString();
+}
+
+TEST(ClientProxy, follows_the_settings)
+{
+    EXPECT_EQ(clientProxy({ 0, u"http://x"_s, u"abc"_s, {}, {} }), std::nullopt);
+    EXPECT_EQ(clientProxy({ 1, QString(), u"8080"_s, {}, {} }), std::nullopt);
+    EXPECT_THROW(clientProxy({ 1, QString(), u"abc"_s, {}, {} }), platform::ConvertError);
+    EXPECT_THROW(clientProxy({ 1, u"socks5://h"_s, u"1080"_s, {}, {} }), platform::Error);
+    const auto proxy = clientProxy({ 2, u"proxy.example"_s, u"3128"_s, u"u"_s, u"p"_s });
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->host, u"proxy.example"_s);
+    EXPECT_EQ(proxy->port, 3128);
+    EXPECT_EQ(proxy->user, u"u"_s);
+    EXPECT_EQ(proxy->password, u"p"_s);
+}
+
+class ConnectivityCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSharedState();
+        m_site.addSite(fixture::registerAllSites);
+        m_proxy.enableProxy("traveller", "s3cret");
+    }
+
+    QString portal() const { return fixture::fixtureSites(m_site.base()).portalHome; }
+
+    FetchContext through(QString address, QString port, QString password = u"s3cret"_s) const
+    {
+        return { nullptr, nullptr,
+            TInfo_Proxy {
+                1, std::move(address), std::move(port), u"traveller"_s, std::move(password) } };
+    }
+    FetchContext throughProxy(QString password = u"s3cret"_s) const
+    {
+        return through(u"127.0.0.1"_s, QString::number(m_proxy.port()), std::move(password));
+    }
+
+    fixture::FixtureServer m_site;
+    fixture::FixtureServer m_proxy;
+};
+
+TEST_F(ConnectivityCheck, passes_through_the_proxy_with_the_right_credentials)
+{
+    EXPECT_TRUE(checkConnectivity(portal(), throughProxy()));
+    const auto viaProxy = m_proxy.requests();
+    ASSERT_EQ(viaProxy.size(), 1u);
+    EXPECT_EQ(viaProxy[0].target, m_site.baseUrl() + fixture::portalPrefix + "/");
+    EXPECT_EQ(viaProxy[0].header("Cache-Control"), "no-cache");
+    EXPECT_EQ(viaProxy[0].header("User-Agent"), htmlUserAgent.toStdString());
+    EXPECT_EQ(m_site.requestCount(), 1u);
+}
+
+TEST_F(ConnectivityCheck, fails_with_a_wrong_or_missing_password)
+{
+    EXPECT_FALSE(checkConnectivity(portal(), throughProxy(u"wrong"_s)));
+    EXPECT_FALSE(checkConnectivity(portal(), throughProxy(QString())));
+    EXPECT_EQ(m_site.requestCount(), 0u);
+}
+
+TEST_F(ConnectivityCheck, a_bad_port_or_a_url_as_address_sends_nothing)
+{
+    for (const QString &port : { u"abc"_s, QString(), u"0"_s, u"65536"_s })
+        EXPECT_FALSE(checkConnectivity(portal(), through(u"127.0.0.1"_s, port)))
+            << port.toStdString();
+    EXPECT_FALSE(checkConnectivity(
+        portal(), through(u"http://127.0.0.1"_s, QString::number(m_proxy.port()))));
+    EXPECT_EQ(m_proxy.requestCount(), 0u);
+    EXPECT_EQ(m_site.requestCount(), 0u);
+}
+
+TEST_F(ConnectivityCheck, uses_the_settings_in_force_when_given_none)
+{
+    proxyInfo.set(*throughProxy().proxy);
+    EXPECT_TRUE(checkConnectivity(portal(), {}));
+    EXPECT_EQ(m_proxy.requestCount(), 1u);
+}
+
+TEST_F(ConnectivityCheck, without_a_proxy_connects_directly)
+{
+    EXPECT_TRUE(checkConnectivity(portal(), { nullptr, nullptr, TInfo_Proxy {} }));
+    EXPECT_EQ(m_proxy.requestCount(), 0u);
+}
+
+TEST_F(ConnectivityCheck, a_utf8_portal_page_passes_and_a_page_without_the_word_fails)
+{
+    m_site.add(
+        "/utf8/", fixture::page(u"<title>百度一下，你就知道</title>"_s.toUtf8().toStdString()));
+    m_site.add("/login/", fixture::page("<html>Please log in</html>"));
+    m_site.add("/error/", fixture::page(toGbk(u"百度"_s).toStdString(), fixture::htmlGbk, 502));
+    EXPECT_TRUE(checkConnectivity(m_site.base() + u"/utf8/"_s, throughProxy()));
+    EXPECT_FALSE(checkConnectivity(m_site.base() + u"/login/"_s, throughProxy()));
+    EXPECT_FALSE(checkConnectivity(m_site.base() + u"/error/"_s, throughProxy()));
+}
+
+TEST_F(ConnectivityCheck, a_silent_server_fails_after_the_read_timeout)
+{
+    m_site.add("/silent/", fixture::stall(toGbk(u"百度"_s).toStdString() + "          ", 0));
+    EXPECT_FALSE(checkConnectivity(
+        m_site.base() + u"/silent/"_s, { nullptr, nullptr, TInfo_Proxy {} }, 300ms));
+}
+
+TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
+{
+    RecordedMessages window;
+    startConnectivityCheck(portal(), window.handle(), throughProxy());
+    startConnectivityCheck(portal(), window.handle(), throughProxy(u"wrong"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.received().size() == 2; }, 10000));
+    auto received = window.received();
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(
+        received, (std::vector<RecordedMessages::Entry> { { WM_FINISH, 1 }, { WM_FAIL, 1 } }));
+    EXPECT_TRUE(platform::waitForWorkers(5s));
+}
+
+} // namespace

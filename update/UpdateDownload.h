@@ -1,0 +1,89 @@
+#pragma once
+
+// The download of a newer program file: the whole body is received into memory, its
+// signature and its kind (an ELF program for this machine) are checked, and only then is
+// it written beside the program, through a temporary file in the same folder that is
+// renamed into place and marked executable.
+
+#include "foundation/UnitFunction.h"
+#include "platform/Error.h"
+#include "platform/Messages.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <chrono>
+#include <functional>
+
+struct DownloadLimits
+{
+    std::chrono::milliseconds stall { std::chrono::seconds(30) }; // longest wait for a byte
+    qint64 maxBytes = 256 * 1024 * 1024;
+};
+
+struct DownloadJob
+{
+    QString url;
+    QString savePath; // the file to write; its name must pass isValidUpdateFileName
+    QString programFile; // the running program, which is never overwritten
+    QByteArray publicKey; // the 32-byte key the file must be signed with
+    FetchContext context; // no proxy: the one in force when the download starts
+    DownloadLimits limits;
+};
+
+// Why a download failed: the lParam of the worker's WM_FAIL.
+enum class DownloadFailure : qintptr {
+    // No whole answer from the server: connection, status, redirect, time-out, size.
+    TransferFailed = 1,
+    // The file is no signed program for this machine, or not to be saved under its name.
+    FileRejected = 2,
+    // The checked file could not be written beside the program (space, permissions).
+    FileNotWritten = 3,
+};
+
+// A download failure that is not the transfer's.
+class DownloadError : public platform::Error
+{
+public:
+    DownloadError(DownloadFailure failure, QString message)
+        : Error(std::move(message))
+        , m_failure(failure)
+    { }
+    DownloadFailure failure() const { return m_failure; }
+
+private:
+    DownloadFailure m_failure;
+};
+
+// The text after the last "/", "\" or ":" of a name.
+QString fileNamePart(QStringView name);
+
+// Where the download of `name` is saved: the folder of `programFile` followed by the
+// file-name part of `name`.
+QString savePathBesideProgram(const QString &programFile, const QString &name);
+
+// The files the program reads from its own folder besides itself.
+const QStringList &programFolderFiles();
+
+// A name of letters, digits, ".", "_" and "-" only, not beginning with ".", and none of
+// programFolderFiles().
+bool isValidUpdateFileName(QStringView name);
+
+// ceil(received × 100 ÷ total) in integers; 0 when nothing is announced.
+int progressPercent(qint64 received, qint64 total);
+
+// Whether `file` begins with the ELF header of a program this machine runs.
+bool isElfForThisMachine(QByteArrayView file);
+
+// Downloads, checks and writes the file; calls `progress` with the percent received
+// (below 100) while the body arrives with an announced length. Raises DownloadError for a
+// rejected file or name and for a file that cannot be written, platform::Error for the
+// transfer's failures; the target is then left as it was, and no temporary file remains.
+void downloadUpdate(const DownloadJob &job, const std::function<void(int percent)> &progress);
+
+// The download on a worker of its own: posts WM_FINISH with the percent (below 100) while
+// the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with the
+// DownloadFailure.
+void startUpdateDownload(DownloadJob job, platform::WindowHandle window);
