@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/Error.h"
-#include "tickets/UtilThreadYP.h"
+#include "remaining/RemainingTicketQuery.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -6,7 +6,7 @@
 #include "tests/support/FixtureSites.h"
 #include "tests/support/FixtureTimetable.h"
 #include "tests/support/Printers.h"
-#include "tickets/SecondaryWindows.h"
+#include "app/ui/WindowDoors.h"
 #include "timetable/UnitPJ.h"
 
 #include <QAbstractAnimation>
