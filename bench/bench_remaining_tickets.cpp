@@ -1,5 +1,5 @@
 // Reading a remaining-ticket answer page of N trains: cut out the table, count the rows and
-// read every row into a record of the list. The cost must grow linearly in N.
+// read every row into a record of the answer. The cost must grow linearly in N.
 
 #include "remaining/RemainingTicketQuery.h"
 
@@ -42,8 +42,7 @@ void BM_ReadRemainingTicketPage(benchmark::State &state)
     const int rows = int(state.range(0));
     const QString page = makePage(rows);
     for (auto _ : state) {
-        ListYP list;
-        benchmark::DoNotOptimize(readPage_YP(page, list));
+        benchmark::DoNotOptimize(readRemainingTicketsPage(page));
     }
     state.SetComplexityN(rows);
 }

@@ -7,27 +7,28 @@
 #include "foundation/Sites.h"
 #include "foundation/UnitFunction.h"
 #include "platform/Messages.h"
+#include "remaining/RemainingTicket.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringView>
-#include <memory>
 #include <optional>
 
 // ---- input checks -------------------------------------------------------------------
 
-enum class YPInput { StartStation, ArriveStation, StartTime };
+enum class RemainingTicketInput { StartStation, ArriveStation, StartDate };
 
-struct YPInputProblem
+struct RemainingTicketInputProblem
 {
-    YPInput box; // the box the balloon points at
+    RemainingTicketInput input; // the input the balloon points at
     QString message;
-    friend bool operator==(const YPInputProblem &, const YPInputProblem &) = default;
+    friend bool operator==(
+        const RemainingTicketInputProblem &, const RemainingTicketInputProblem &) = default;
 };
 
 // The first problem of the three inputs, in the order departure, arrival, date; none when
 // a query may start. Texts are taken as they stand: blanks count as filled in.
-std::optional<YPInputProblem> checkYPInputs(const QString &startStation,
+std::optional<RemainingTicketInputProblem> checkRemainingTicketInputs(const QString &startStation,
     const QString &arriveStation, const QString &startDate, const QDate &today);
 
 // ---- request ------------------------------------------------------------------------
@@ -36,46 +37,31 @@ std::optional<YPInputProblem> checkYPInputs(const QString &startStation,
 // from today. The address is percent-encoded from its UTF-8 form; in the two station names
 // "&", "=", "?", "#", "+" and "%" are encoded too, so that a name cannot add query keys.
 // Raises platform::ConvertError for a date that does not read.
-QString getYPUrl(const QString &StartStation, const QString &ArriveStation,
-    const QString &StartDate, const QDate &today, const Sites &sites = currentSites());
+QString remainingTicketsUrl(const QString &startStation, const QString &arriveStation,
+    const QString &startDate, const QDate &today, const Sites &sites = currentSites());
 
 // ---- the answer page ----------------------------------------------------------------
 //
 // The answer's table follows the marker "ctl00_body_divResult"; its first row is the
-// header, every further row one train of 17 cells. Each extractor reads one field from the
-// text of one row (from just after its "<"), ending before the next row.
+// header, every further row one train of 17 cells.
 
-QString getTrain_YP(QStringView row);
-QString getStartStation_YP(QStringView row);
-QString getArriveStation_YP(QStringView row);
-QString getStartTime_YP(QStringView row);
-QString getArriveTime_YP(QStringView row);
-QString getTravelInfo_YP(QStringView row);
-QString getSurplusYZ_YP(QStringView row);
-QString getSurplusRZ_YP(QStringView row);
-QString getSurplusYW_YP(QStringView row);
-QString getSurplusRW_YP(QStringView row);
-QString getSurplusGJRW_YP(QStringView row);
-QString getSurplusWZ_YP(QStringView row);
-QString getStartEnd_YP(QStringView row);
-QString getTrainType_YP(QStringView row);
+// One record from the text of one row (from just after its "<", ending before the next row).
+RemainingTicket readRemainingTicketRow(QStringView row);
 
-// One record from the text of one row.
-TInfo_YP parseRow_YP(QStringView row);
-
-// Cuts out the answer's table and appends one record per train row to `list`, row by row,
-// walking the page once. Returns the number of rows; an answer without the table has none.
-// Raises platform::Error for a page without the result marker: such a page (an error or
-// maintenance page, a proxy's or a portal's) is no answer, and must not read as "no trains".
-int readPage_YP(QStringView page, ListYP &list);
+// Cuts out the answer's table and reads one record per train row, walking the page once;
+// an answer without the table has none. Raises platform::Error for a page without the
+// result marker: such a page (an error or maintenance page, a proxy's or a portal's) is no
+// answer, and must not read as "no trains".
+RemainingTicketAnswer readRemainingTicketsPage(QStringView page);
 
 // ---- worker -------------------------------------------------------------------------
 
-// The worker's body: fetches `url` (as UTF-8), reads the page into `list` and posts
-// WM_FINISH to `window`, or WM_FAIL when anything fails, a page that is no answer included.
-void getYP(const QString &url, platform::WindowHandle window, ListYP &list,
+// The worker's body: fetches `url` (as UTF-8), reads the page and posts WM_FINISH to
+// `window` with the answer inside (a SharedRemainingTicketAnswer), or WM_FAIL without one
+// when anything fails, a page that is no answer included.
+void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
     const FetchContext &context, const FetchLimits &limits);
 
-// Starts getYP on a worker thread of its own.
-void YPThread(QString URL, platform::WindowHandle Handle, std::shared_ptr<ListYP> list,
-    FetchContext context, FetchLimits limits = htmlFetchLimits);
+// Starts runRemainingTicketQuery on a worker thread of its own.
+void startRemainingTicketQuery(QString url, platform::WindowHandle window, FetchContext context,
+    FetchLimits limits = htmlFetchLimits);

@@ -10,6 +10,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/IniFile.h"
 #include "app/HistoryFile.h"
+#include "remaining/TrainTypeFilter.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +35,7 @@ bool TFormMain::guarded(const std::function<void()> &handler)
 TFormMain::TFormMain(MainWindowSetup setup, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_setup(std::move(setup))
+    , m_trainTypes(std::make_unique<TrainTypeFilter>())
 {
     m_port = new platform::MessagePort(this,
         platform::guardedHandler(m_setup.services.messageBoxes, this,
@@ -63,7 +65,6 @@ void TFormMain::FormCreate()
 
     // The shared lists exist from the start, so no input can reach a missing list.
     stationList = std::make_shared<QStringList>();
-    listYP = std::make_shared<ListYP>();
     listSP = std::make_shared<ListSP>();
     threadFlags = std::make_shared<QStringList>();
 
@@ -189,7 +190,6 @@ void TFormMain::FormDestroy()
     if (UnitMain::autoEdit && UnitMain::autoEdit->window() == this)
         UnitMain::autoEdit = nullptr;
     stationList.reset();
-    listYP.reset();
     listSP.reset();
     threadFlags.reset();
 }
@@ -200,7 +200,8 @@ void TFormMain::onMessage(const platform::WindowMessage &message)
 {
     switch (message.msg) {
     case WM_FINISH:
-        guarded([this] { WMFinish_YP(); });
+        if (const auto *answer = message.payloadAs<SharedRemainingTicketAnswer>())
+            guarded([&] { WMFinish_YP(*answer); });
         break;
     case WM_FAIL:
         guarded([this] { WMFail_YP(); });

@@ -6,6 +6,7 @@
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "remaining/RemainingTicket.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ class TooltipBalloon;
 } // namespace platform
 
 class ListingGridModel;
+class TrainTypeFilter;
 class TFormMain;
 struct HistoryInputs;
 
@@ -239,7 +241,7 @@ private:
     void isBack_YPChange();
     void CheckBox_yp_allClick(bool checked);
     void trainTypeBoxClick(const QString &letter, QCheckBox *box);
-    void WMFinish_YP();
+    void WMFinish_YP(SharedRemainingTicketAnswer answer);
     void WMFail_YP();
 
     // The transfer-listing tab.
@@ -303,6 +305,9 @@ private:
     // Every fetch this window starts carries a token of this group.
     platform::CancelGroup m_cancel;
     int m_timerYanShiTag = 0;
+    // The last remaining-ticket answer (none while a query runs) and the train types shown.
+    SharedRemainingTicketAnswer m_answerYP;
+    std::unique_ptr<TrainTypeFilter> m_trainTypes;
     // The listing grid's rows.
     ListingGridModel *m_gridModelSP = nullptr;
     // The listings of a refresh are gathered here; the grid's model hands back the storage

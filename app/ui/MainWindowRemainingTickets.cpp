@@ -7,6 +7,7 @@
 #include "platform/TooltipBalloon.h"
 #include "app/ui/MainWindow.h"
 #include "remaining/RemainingTicketQuery.h"
+#include "remaining/TrainTypeFilter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -78,24 +79,25 @@ void TFormMain::startYP()
     const QString arrive = Text_yp_ArriveStation->text();
     const QString date = Text_yp_StartTime->text();
     const QDate today = m_setup.services.clock->now().date();
-    if (const auto problem = checkYPInputs(start, arrive, date, today)) {
-        QWidget *box = problem->box == YPInput::StartStation ? Text_yp_StartStation
-            : problem->box == YPInput::ArriveStation         ? Text_yp_ArriveStation
-                                                             : Text_yp_StartTime;
+    if (const auto problem = checkRemainingTicketInputs(start, arrive, date, today)) {
+        QWidget *box = problem->input == RemainingTicketInput::StartStation ? Text_yp_StartStation
+            : problem->input == RemainingTicketInput::ArriveStation         ? Text_yp_ArriveStation
+                                                                            : Text_yp_StartTime;
         setTooltip(problem->message, box);
         return;
     }
-    const QString url = getYPUrl(start, arrive, readDate(date).toString(dateFormat), today);
+    const QString url
+        = remainingTicketsUrl(start, arrive, readDate(date).toString(dateFormat), today);
 
     // The grid goes on showing the previous answer until the new one has arrived.
-    listYP->clear();
+    m_answerYP.reset();
     for (QWidget *input : std::initializer_list<QWidget *> { Text_yp_StartStation,
              Text_yp_ArriveStation, Text_yp_StartTime, isBack_YP, btn_yp_start })
         input->setEnabled(false);
     AniIndicatorYP->setEnabled(true);
     AniIndicatorYP->show();
 
-    YPThread(url, handle(), listYP, fetchContext(), m_setup.fetchLimits);
+    startRemainingTicketQuery(url, handle(), fetchContext(), m_setup.fetchLimits);
 }
 
 void TFormMain::stop_YP()
@@ -110,20 +112,17 @@ void TFormMain::stop_YP()
 void TFormMain::showInfo_YP(QTableWidget *Grid)
 {
     clearGrid(Grid);
-    std::vector<TInfo_YP> rows;
-    listYP->withLock([&](const ListYP::Items &items) {
-        for (const auto &item : items)
-            if (matchTrainType(item->train, trainTypeFilter))
-                rows.push_back(*item);
-    });
+    std::vector<const RemainingTicket *> rows;
+    if (m_answerYP)
+        rows = m_trainTypes->shownTrains(*m_answerYP);
 
     Grid->setUpdatesEnabled(false);
     Grid->setRowCount(std::max(int(rows.size()), minimumGridRows));
     for (int i = 0; i < int(rows.size()); ++i) {
-        const TInfo_YP &r = rows[size_t(i)];
+        const RemainingTicket &r = *rows[size_t(i)];
         const QString cells[] = { u" "_s + r.train, r.startStation, r.arriveStation, r.startTime,
-            r.arriveTime, r.surplusYZ, r.surplusRZ, r.surplusYW, r.surplusRW, r.surplusGJRW,
-            r.surplusWZ, r.startEnd, r.travelInfo, r.trainType };
+            r.arriveTime, r.hardSeats, r.softSeats, r.hardSleepers, r.softSleepers,
+            r.deluxeSleepers, r.withoutSeat, r.firstAndLastStation, r.travelTime, r.trainType };
         for (int column = 0; column < int(std::size(cells)); ++column)
             setCell(Grid, i, column, cells[column]);
     }
@@ -134,7 +133,8 @@ void TFormMain::showInfo_YP(QTableWidget *Grid)
 // Connected to the box's click, so the box already shows its new state.
 void TFormMain::trainTypeBoxClick(const QString &letter, QCheckBox *box)
 {
-    updateTrainTypeFilter(letter, box, StringGrid_yp_info);
+    clearGrid(StringGrid_yp_info);
+    m_trainTypes->setTypeShown(letter, box->isChecked());
     showInfo_YP(StringGrid_yp_info);
 }
 
@@ -144,12 +144,9 @@ void TFormMain::CheckBox_yp_allClick(bool checked)
     for (QCheckBox *box : { CheckBox_yp_cj, CheckBox_yp_gt, CheckBox_yp_dc, CheckBox_yp_zd,
              CheckBox_yp_tk, CheckBox_yp_ks, CheckBox_yp_pk, CheckBox_yp_lk })
         box->setChecked(checked);
-    if (!checked) {
-        trainTypeFilter.clear();
-        return;
-    }
-    trainTypeFilter = initialTrainTypeFilter;
-    showInfo_YP(StringGrid_yp_info);
+    m_trainTypes->setAllShown(checked);
+    if (checked)
+        showInfo_YP(StringGrid_yp_info);
 }
 
 void TFormMain::isBack_YPChange()
@@ -159,8 +156,9 @@ void TFormMain::isBack_YPChange()
     Text_yp_ArriveStation->setText(start);
 }
 
-void TFormMain::WMFinish_YP()
+void TFormMain::WMFinish_YP(SharedRemainingTicketAnswer answer)
 {
+    m_answerYP = std::move(answer);
     showInfo_YP(StringGrid_yp_info);
     stop_YP();
     Text1->setText(sourceNote());

@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
     auto window = newWindow();
     EXPECT_EQ(window->Text_Title->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
     EXPECT_EQ(tempPath, QDir(temp.path()).filePath(QStringLiteral("tevlon/")));
-    EXPECT_TRUE(listYP && listSP && threadFlags && stationList);
+    EXPECT_TRUE(listSP && threadFlags && stationList);
     waitStarted(*window);
 
     int ticks = 0;
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, a_failed_data_file_step_is_reported_and_leaves_history_an
     ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
     EXPECT_EQ(fakes.messageBoxes->shown[0].text, QStringLiteral("数据文件写入失败"));
     EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("南京"));
-    EXPECT_TRUE(listYP && listSP && threadFlags && stationList);
+    EXPECT_TRUE(listSP && threadFlags && stationList);
 }
 
 // Everything inotify reports about the files of a folder: any open, read or change.

@@ -24,7 +24,7 @@ struct InputCase
 {
     const char *name;
     QString start, arrive, date;
-    std::optional<YPInputProblem> expected;
+    std::optional<RemainingTicketInputProblem> expected;
 };
 
 const QString noDeparture = u"\u007f\u007f请输入出发站！！"_s;
@@ -39,24 +39,24 @@ class InputChecks : public ::testing::TestWithParam<InputCase>
 TEST_P(InputChecks, name_the_first_problem_and_its_box)
 {
     const InputCase &c = GetParam();
-    EXPECT_EQ(checkYPInputs(c.start, c.arrive, c.date, today), c.expected);
+    EXPECT_EQ(checkRemainingTicketInputs(c.start, c.arrive, c.date, today), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(RemainingTickets, InputChecks,
     ::testing::Values(InputCase { "both_stations_empty_names_the_departure", {}, {},
-                          u"2011-08-19"_s, YPInputProblem { YPInput::StartStation, noDeparture } },
+                          u"2011-08-19"_s, RemainingTicketInputProblem { RemainingTicketInput::StartStation, noDeparture } },
         InputCase { "empty_departure_comes_before_a_bad_date", {}, u"上海"_s, u"abc"_s,
-            YPInputProblem { YPInput::StartStation, noDeparture } },
+            RemainingTicketInputProblem { RemainingTicketInput::StartStation, noDeparture } },
         InputCase { "empty_arrival", u"北京"_s, {}, u"2011-08-19"_s,
-            YPInputProblem { YPInput::ArriveStation, noArrival } },
+            RemainingTicketInputProblem { RemainingTicketInput::ArriveStation, noArrival } },
         InputCase { "empty_date", u"北京"_s, u"上海"_s, {},
-            YPInputProblem { YPInput::StartTime, badDate } },
+            RemainingTicketInputProblem { RemainingTicketInput::StartDate, badDate } },
         InputCase { "impossible_date", u"北京"_s, u"上海"_s, u"2011-02-29"_s,
-            YPInputProblem { YPInput::StartTime, badDate } },
+            RemainingTicketInputProblem { RemainingTicketInput::StartDate, badDate } },
         InputCase { "date_with_slashes", u"北京"_s, u"上海"_s, u"2011/08/19"_s,
-            YPInputProblem { YPInput::StartTime, badDate } },
+            RemainingTicketInputProblem { RemainingTicketInput::StartDate, badDate } },
         InputCase { "yesterday", u"北京"_s, u"上海"_s, u"2011-08-18"_s,
-            YPInputProblem { YPInput::StartTime, pastDate } },
+            RemainingTicketInputProblem { RemainingTicketInput::StartDate, pastDate } },
         InputCase { "today_passes", u"北京"_s, u"上海"_s, u"2011-08-19"_s, std::nullopt },
         InputCase { "short_date_passes", u"北京"_s, u"上海"_s, u"2011-8-20"_s, std::nullopt },
         InputCase {
@@ -81,7 +81,7 @@ TEST_P(RequestAddress, is_the_encoded_query_on_the_site)
     const UrlCase &c = GetParam();
     Sites sites;
     sites.remainingTickets = u"http://127.0.0.1:8080/yupiao"_s;
-    EXPECT_EQ(getYPUrl(c.start, c.arrive, c.date, today, sites),
+    EXPECT_EQ(remainingTicketsUrl(c.start, c.arrive, c.date, today, sites),
         u"http://127.0.0.1:8080/yupiao/Default.aspx?"_s + c.query);
 }
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(RemainingTickets, RequestAddress,
 
 TEST(RemainingTickets, address_uses_the_sites_in_force_by_default)
 {
-    const QString url = getYPUrl(u"a"_s, u"b"_s, u"2011-08-19"_s, today);
+    const QString url = remainingTicketsUrl(u"a"_s, u"b"_s, u"2011-08-19"_s, today);
     EXPECT_TRUE(url.startsWith(currentSites().remainingTickets + u"/Default.aspx?A=a&B=b"_s));
 }
 
@@ -112,31 +112,29 @@ QString fixturePage()
 
 TEST(RemainingTicketPage, fixture_page_gives_one_record_per_train_row)
 {
-    ListYP list;
-    EXPECT_EQ(readPage_YP(fixturePage(), list), 12);
-    const std::vector<TInfo_YP> rows = list.snapshot();
+    const RemainingTicketAnswer rows = readRemainingTicketsPage(fixturePage());
     ASSERT_EQ(rows.size(), 12u);
 
-    const TInfo_YP &g1 = rows[0];
+    const RemainingTicket &g1 = rows[0];
     EXPECT_EQ(g1.train, u"G1"_s);
     EXPECT_EQ(g1.startStation, u"北京南"_s);
     EXPECT_EQ(g1.arriveStation, u"上海虹桥"_s);
     EXPECT_EQ(g1.startTime, u"09:00"_s);
     EXPECT_EQ(g1.arriveTime, u"13:48"_s);
-    EXPECT_EQ(g1.travelInfo, u"4小时48分"_s);
-    EXPECT_EQ(g1.surplusYZ, u"有"_s);
-    EXPECT_EQ(g1.surplusRZ, u"23"_s);
-    EXPECT_EQ(g1.surplusYW, u"--"_s);
-    EXPECT_EQ(g1.surplusRW, u"--"_s);
-    EXPECT_EQ(g1.surplusGJRW, u"--"_s);
-    EXPECT_EQ(g1.surplusWZ, u"0"_s);
-    EXPECT_EQ(g1.startEnd, u"北京南 - 上海虹桥"_s);
+    EXPECT_EQ(g1.travelTime, u"4小时48分"_s);
+    EXPECT_EQ(g1.hardSeats, u"有"_s);
+    EXPECT_EQ(g1.softSeats, u"23"_s);
+    EXPECT_EQ(g1.hardSleepers, u"--"_s);
+    EXPECT_EQ(g1.softSleepers, u"--"_s);
+    EXPECT_EQ(g1.deluxeSleepers, u"--"_s);
+    EXPECT_EQ(g1.withoutSeat, u"0"_s);
+    EXPECT_EQ(g1.firstAndLastStation, u"北京南 - 上海虹桥"_s);
     EXPECT_EQ(g1.trainType, u"高速"_s);
-    EXPECT_TRUE(g1.surplusSW.isEmpty() && g1.surplusGG.isEmpty() && g1.surplusBZ.isEmpty()
-        && g1.surplusTDZ.isEmpty());
+    for (const QString &count : g1.uncarriedCounts)
+        EXPECT_TRUE(count.isEmpty());
 
     QStringList trains;
-    for (const TInfo_YP &r : rows)
+    for (const RemainingTicket &r : rows)
         trains << r.train;
     // K47's link does not end in ".html": it has no train number, and takes none from the
     // row after it.
@@ -146,9 +144,9 @@ TEST(RemainingTicketPage, fixture_page_gives_one_record_per_train_row)
     EXPECT_EQ(rows[10].startTime, u"17:08"_s);
     EXPECT_EQ(rows[10].trainType, u"空调快速"_s);
 
-    EXPECT_EQ(rows[1].surplusWZ, QString()); // "&nbsp;"
-    EXPECT_EQ(rows[11].surplusRZ, QString());
-    EXPECT_EQ(rows[11].startEnd, u"天津 - 上海南"_s);
+    EXPECT_EQ(rows[1].withoutSeat, QString()); // "&nbsp;"
+    EXPECT_EQ(rows[11].softSeats, QString());
+    EXPECT_EQ(rows[11].firstAndLastStation, u"天津 - 上海南"_s);
 }
 
 TEST(RemainingTicketPage, a_row_missing_cells_reads_nothing_from_the_next_row)
@@ -159,19 +157,17 @@ TEST(RemainingTicketPage, a_row_missing_cells_reads_nothing_from_the_next_row)
                          u"<tr><td>2</td><td><a href=\"/c/K7.html\">K7</a></td><td>x</td>"
                          u"<td><a href=\"/z/A\">甲</a></td><td><a href=\"/z/B\">乙</a></td>"
                          u"<td>08:00</td><td>09:00</td><td></td></tr></table>"_s;
-    ListYP list;
-    EXPECT_EQ(readPage_YP(page, list), 2);
-    const auto rows = list.snapshot();
+    const RemainingTicketAnswer rows = readRemainingTicketsPage(page);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].train, QString());
     EXPECT_EQ(rows[0].startStation, QString());
     EXPECT_EQ(rows[0].startTime, QString());
-    EXPECT_EQ(rows[0].travelInfo, u"分"_s);
+    EXPECT_EQ(rows[0].travelTime, u"分"_s);
     EXPECT_EQ(rows[1].train, u"K7"_s);
     EXPECT_EQ(rows[1].startStation, u"甲"_s);
     EXPECT_EQ(rows[1].arriveStation, u"乙"_s);
     EXPECT_EQ(rows[1].startTime, u"08:00"_s);
-    EXPECT_EQ(rows[1].travelInfo, u"分"_s);
+    EXPECT_EQ(rows[1].travelTime, u"分"_s);
 }
 
 TEST(RemainingTicketPage, an_answer_without_the_table_or_its_rows_has_no_trains)
@@ -180,9 +176,7 @@ TEST(RemainingTicketPage, an_answer_without_the_table_or_its_rows_has_no_trains)
              u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr>"_s,
              u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr><td>车次"
              u"</td></tr></table></div>"_s }) {
-        ListYP list;
-        EXPECT_EQ(readPage_YP(page, list), 0) << page.toStdString();
-        EXPECT_EQ(list.size(), 0u);
+        EXPECT_EQ(readRemainingTicketsPage(page).size(), 0u) << page.toStdString();
     }
 }
 
@@ -193,9 +187,7 @@ TEST(RemainingTicketPage, a_page_without_the_result_marker_is_no_answer)
                           u"<tr><td>1</td><td><a href=\"/c/K7.html\">K7</a></td></tr></table>"_s;
     for (const QString &page : { QString(), u"<html><body>系统维护中</body></html>"_s, table,
              QString(u"<div id=\"ctl00_body_divresult\">"_s + table) }) {
-        ListYP list;
-        EXPECT_THROW(readPage_YP(page, list), platform::Error) << page.toStdString();
-        EXPECT_EQ(list.size(), 0u);
+        EXPECT_THROW(readRemainingTicketsPage(page), platform::Error) << page.toStdString();
     }
 }
 
@@ -206,9 +198,15 @@ class RemainingTicketWorker : public ::testing::Test
 protected:
     fixture::FixtureServer server;
     QList<quint32> messages;
-    platform::MessagePort port { nullptr,
-        [this](const platform::WindowMessage &m) { messages.append(m.msg); } };
-    std::shared_ptr<ListYP> list = std::make_shared<ListYP>();
+    // The answer of the last message: what its payload holds, none without one.
+    SharedRemainingTicketAnswer carried;
+    platform::MessagePort port { nullptr, [this](const platform::WindowMessage &m) {
+                                    messages.append(m.msg);
+                                    const auto *payload = m.payloadAs<SharedRemainingTicketAnswer>();
+                                    carried = payload ? *payload : nullptr;
+                                } };
+
+    size_t answerSize() const { return carried ? carried->size() : 0; }
 
     void SetUp() override
     {
@@ -223,7 +221,7 @@ protected:
 
     quint32 run(const QString &address, FetchLimits limits = htmlFetchLimits)
     {
-        YPThread(address, port.handle(), list, FetchContext {}, limits);
+        startRemainingTicketQuery(address, port.handle(), FetchContext {}, limits);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
         return messages.value(0);
     }
@@ -232,7 +230,8 @@ protected:
 TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 {
     EXPECT_EQ(run(url("/yupiao")), quint32(WM_FINISH));
-    EXPECT_EQ(list->size(), 12u);
+    ASSERT_NE(carried, nullptr) << "the answer travels inside its message";
+    EXPECT_EQ(carried->size(), 12u);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/yupiao/Default.aspx?A=a&B=b&C=&D=0&S=0");
 }
@@ -241,7 +240,7 @@ TEST_F(RemainingTicketWorker, an_error_status_reports_failure)
 {
     server.add("/down/Default.aspx", fixture::page("<html>error</html>", fixture::htmlUtf8, 500));
     EXPECT_EQ(run(url("/down")), quint32(WM_FAIL));
-    EXPECT_EQ(list->size(), 0u);
+    EXPECT_EQ(carried, nullptr);
 }
 
 TEST_F(RemainingTicketWorker, a_stalled_answer_reports_failure)
@@ -270,7 +269,8 @@ TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_ro
         server.add(std::string(c.prefix) + "/Default.aspx", c.route);
         messages.clear();
         EXPECT_EQ(run(url(c.prefix)), c.message) << c.prefix;
-        EXPECT_EQ(list->size(), 0u) << c.prefix;
+        EXPECT_EQ(answerSize(), 0u) << c.prefix;
+        EXPECT_EQ(carried != nullptr, c.message == WM_FINISH) << c.prefix;
     }
 }
 

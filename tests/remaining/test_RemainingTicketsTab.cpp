@@ -119,13 +119,11 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
 
     QTest::mouseClick(w.CheckBox_yp_gt, Qt::LeftButton);
     EXPECT_FALSE(w.CheckBox_yp_gt->isChecked());
-    EXPECT_EQ(trainTypeFilter, u"CDZTKPL"_s);
     QStringList noG = allTrains;
     noG.removeAll(u" G1"_s);
     noG.removeAll(u" G13"_s);
     EXPECT_EQ(column(w, 0), noG);
     QTest::mouseClick(w.CheckBox_yp_gt, Qt::LeftButton);
-    EXPECT_EQ(trainTypeFilter, u"CDZTKPLG"_s);
     EXPECT_EQ(column(w, 0), allTrains);
 
     // 普快 also stands for the train numbers that begin with a digit.
@@ -134,7 +132,6 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
     QTest::mouseClick(w.CheckBox_yp_pk, Qt::LeftButton);
 
     QTest::mouseClick(w.CheckBox_yp_all, Qt::LeftButton);
-    EXPECT_EQ(trainTypeFilter, QString());
     EXPECT_EQ(column(w, 0), QStringList());
     for (QCheckBox *box : { w.CheckBox_yp_cj, w.CheckBox_yp_gt, w.CheckBox_yp_dc, w.CheckBox_yp_zd,
              w.CheckBox_yp_tk, w.CheckBox_yp_ks, w.CheckBox_yp_pk, w.CheckBox_yp_lk })
@@ -144,7 +141,6 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
     EXPECT_FALSE(w.CheckBox_yp_all->isChecked()); // the type boxes leave the all-box alone
 
     QTest::mouseClick(w.CheckBox_yp_all, Qt::LeftButton);
-    EXPECT_EQ(trainTypeFilter, u"CGDZTKPL"_s);
     EXPECT_TRUE(w.CheckBox_yp_lk->isChecked());
     EXPECT_EQ(column(w, 0), allTrains);
     EXPECT_EQ(server.requestCount(), 1u);
