@@ -1,7 +1,5 @@
 #include "foundation/Define.h"
 
-#include "foundation/ListingStore.h"
-
 int newTicketFlag = 0;
 QString trainTypeFilter = initialTrainTypeFilter;
 QString seatTypeFilter = initialSeatTypeFilter;

@@ -8,7 +8,7 @@
 // listings before it as they were; and an item that must be skipped, put before that one,
 // changes nothing at all.
 
-#include "foundation/ListingStore.h"
+#include "listings/ListingStore.h"
 #include "foundation/UnitFunction.h"
 #include "fuzz/FuzzInput.h"
 

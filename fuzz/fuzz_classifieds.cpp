@@ -2,7 +2,7 @@
 // "now", with the checks every listing page gets (ListingChecks.h).
 
 #include "fuzz/ListingChecks.h"
-#include "tickets/UtilThreadSP_58.h"
+#include "listings/ClassifiedsListingSource.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 // (ListingChecks.h); every address is the site's listing address followed by a link.
 
 #include "fuzz/ListingChecks.h"
-#include "tickets/UtilThreadSP_huochepiao.h"
+#include "listings/RailwayListingSource.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,35 +4,35 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/Error.h"
-#include "tickets/UtilThreadYP.h"
+#include "remaining/RemainingTicketQuery.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace {
 
-bool sameRecord(const TInfo_YP &a, const TInfo_YP &b)
+bool sameRecord(const RemainingTicket &a, const RemainingTicket &b)
 {
     return a.train == b.train && a.startStation == b.startStation
         && a.arriveStation == b.arriveStation && a.startTime == b.startTime
-        && a.arriveTime == b.arriveTime && a.travelInfo == b.travelInfo
-        && a.surplusYZ == b.surplusYZ && a.surplusRZ == b.surplusRZ && a.surplusYW == b.surplusYW
-        && a.surplusRW == b.surplusRW && a.surplusGJRW == b.surplusGJRW
-        && a.surplusWZ == b.surplusWZ && a.startEnd == b.startEnd && a.trainType == b.trainType;
+        && a.arriveTime == b.arriveTime && a.travelTime == b.travelTime
+        && a.hardSeats == b.hardSeats && a.softSeats == b.softSeats && a.hardSleepers == b.hardSleepers
+        && a.softSleepers == b.softSleepers && a.deluxeSleepers == b.deluxeSleepers
+        && a.withoutSeat == b.withoutSeat && a.firstAndLastStation == b.firstAndLastStation && a.trainType == b.trainType;
 }
 
 // Every cell is cut text: trimmed, never longer than the page. The two composed fields
 // keep their fixed parts.
-void checkRecord(const TInfo_YP &r, const QString &page)
+void checkRecord(const RemainingTicket &r, const QString &page)
 {
     for (const QString *cell : { &r.train, &r.startStation, &r.arriveStation, &r.startTime,
-             &r.arriveTime, &r.surplusYZ, &r.surplusRZ, &r.surplusYW, &r.surplusRW, &r.surplusGJRW,
-             &r.surplusWZ, &r.trainType }) {
+             &r.arriveTime, &r.hardSeats, &r.softSeats, &r.hardSleepers, &r.softSleepers, &r.deluxeSleepers,
+             &r.withoutSeat, &r.trainType }) {
         FUZZ_CHECK(cell->isEmpty() || (cell->front() > u' ' && cell->back() > u' '));
         FUZZ_CHECK(cell->size() <= page.size());
     }
-    FUZZ_CHECK(r.travelInfo.endsWith(u'分'));
-    FUZZ_CHECK(r.startEnd.contains(QStringLiteral(" - ")));
+    FUZZ_CHECK(r.travelTime.endsWith(u'分'));
+    FUZZ_CHECK(r.firstAndLastStation.contains(QStringLiteral(" - ")));
 }
 
 } // namespace
@@ -40,29 +40,24 @@ void checkRecord(const TInfo_YP &r, const QString &page)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString page = QString::fromUtf8(QByteArrayView(data, qsizetype(size)));
-    checkRecord(parseRow_YP(page), page);
+    checkRecord(readRemainingTicketRow(page), page);
 
-    ListYP list;
     const bool answer = page.contains(QStringLiteral("ctl00_body_divResult"));
     if (!answer) {
         bool failed = false;
         try {
-            readPage_YP(page, list);
+            readRemainingTicketsPage(page);
         } catch (const platform::Error &) {
             failed = true;
         }
-        FUZZ_CHECK(failed && list.size() == 0);
+        FUZZ_CHECK(failed);
         return 0;
     }
-    const int rows = readPage_YP(page, list);
-    const std::vector<TInfo_YP> records = list.snapshot();
-    FUZZ_CHECK(rows >= 0 && std::size_t(rows) == records.size());
-    for (const TInfo_YP &r : records)
+    const RemainingTicketAnswer records = readRemainingTicketsPage(page);
+    for (const RemainingTicket &r : records)
         checkRecord(r, page);
 
-    ListYP again;
-    FUZZ_CHECK(readPage_YP(page, again) == rows);
-    const std::vector<TInfo_YP> second = again.snapshot();
+    const RemainingTicketAnswer second = readRemainingTicketsPage(page);
     FUZZ_CHECK(
         std::equal(records.begin(), records.end(), second.begin(), second.end(), sameRecord));
     return 0;

@@ -117,7 +117,6 @@ void startUpdateCheck(platform::WindowHandle window, FetchContext context, qint6
 void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
     const QString &updateHost, qint64 ownVersionDate)
 {
-    updateUrl.clear();
     QString text;
     try {
         text = getHtml(updateHost + updateDocumentPath, QString(), false, context);
@@ -125,12 +124,6 @@ void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
         return;
     }
     const UpdateDocument document = readUpdateDocument(text, ownVersionDate);
-    if (document.url)
-        updateUrl = *document.url;
-    if (document.name)
-        updateName = *document.name;
-    if (document.description)
-        updateDescription = *document.description;
     switch (document.outcome) {
     case Outcome::Nothing:
         break;

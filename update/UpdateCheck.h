@@ -47,8 +47,6 @@ UpdateDocument readUpdateDocument(const QString &text, qint64 ownVersionDate);
 void startUpdateCheck(platform::WindowHandle window, FetchContext context,
     qint64 ownVersionDate = releaseVersionDate);
 
-// The same on the calling thread. For the main window, which still reads them, it also
-// clears updateUrl first and sets updateUrl, updateName and updateDescription as far as
-// they were read.
+// The same on the calling thread.
 void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
     const QString &updateHost, qint64 ownVersionDate);

@@ -145,22 +145,20 @@ protected:
     RecordedMessages m_window;
 };
 
-TEST_F(UpdateCheck, a_newer_build_sets_the_update_texts_and_posts_1)
+TEST_F(UpdateCheck, a_newer_build_posts_1_with_the_offer)
 {
     runUpdateCheck(m_window.handle(), {}, m_sites.update, own);
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
     EXPECT_EQ(
         m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 1 } }));
-    EXPECT_EQ(updateUrl, m_server.base() + QString::fromStdString(fixture::releaseTarget));
-    EXPECT_EQ(updateName, fixture::fixtureReleaseName);
-    // The document comes in GBK and is read so.
-    EXPECT_TRUE(updateDescription.contains(u"余票查询可按车型筛选"_s))
-        << updateDescription.toStdString();
-    EXPECT_TRUE(updateDescription.contains(u'\n'));
-    // The message carries the same offer.
     const auto *offer = std::any_cast<UpdateOffer>(&m_window.payloads().front());
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(*offer, (UpdateOffer { updateUrl, updateName, updateDescription }));
+    EXPECT_EQ(offer->url, m_server.base() + QString::fromStdString(fixture::releaseTarget));
+    EXPECT_EQ(offer->name, fixture::fixtureReleaseName);
+    // The document comes in GBK and is read so.
+    EXPECT_TRUE(offer->description.contains(u"余票查询可按车型筛选"_s))
+        << offer->description.toStdString();
+    EXPECT_TRUE(offer->description.contains(u'\n'));
 }
 
 TEST_F(UpdateCheck, the_same_build_posts_0)
@@ -169,19 +167,17 @@ TEST_F(UpdateCheck, the_same_build_posts_0)
     ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
     EXPECT_EQ(
         m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 0 } }));
-    EXPECT_TRUE(updateUrl.isEmpty());
+    EXPECT_FALSE(m_window.payloads().front().has_value()) << "no offer for the same build";
 }
 
-TEST_F(UpdateCheck, a_failed_fetch_posts_nothing_and_clears_the_url)
+TEST_F(UpdateCheck, a_failed_fetch_posts_nothing)
 {
-    updateUrl = u"http://old/"_s;
     m_server.add(
         fixture::makerPrefix + "/down/updateInfo.html", fixture::page("x", fixture::htmlUtf8, 500));
     runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/down"_s, own);
     runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/missing"_s, own);
     QTest::qWait(50);
     EXPECT_TRUE(m_window.received().empty());
-    EXPECT_TRUE(updateUrl.isEmpty());
 }
 
 TEST_F(UpdateCheck, an_unreadable_document_posts_the_error)

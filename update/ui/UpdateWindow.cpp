@@ -274,8 +274,3 @@ bool showUpdateWindow(QWidget *owner, const platform::Services &services, const 
     window.exec();
     return window.closesProgram();
 }
-
-bool showUpdateWindow(QWidget *owner, const platform::Services &services)
-{
-    return showUpdateWindow(owner, services, { updateUrl, updateName, updateDescription });
-}

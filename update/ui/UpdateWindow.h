@@ -79,6 +79,3 @@ private:
 // window, which ends the program.
 bool showUpdateWindow(QWidget *owner, const platform::Services &services, const UpdateOffer &offer);
 
-// The same with the offer the update check left in updateUrl, updateName and
-// updateDescription, for the main window until it hands over the offer of its message.
-bool showUpdateWindow(QWidget *owner, const platform::Services &services);

@@ -1,0 +1,111 @@
+#include "app/HistoryFile.h"
+
+#include "foundation/UnitFunction.h"
+
+namespace {
+
+const QString sectionProxy = QStringLiteral("PROXY");
+const QString sectionYP = QStringLiteral("YP");
+const QString sectionSP = QStringLiteral("SP");
+
+QString readDateOrToday(
+    const platform::IniDocument &ini, const QString &section, const QDate &today)
+{
+    const std::optional<QDate> date
+        = tryReadDate(ini.readString(section, QStringLiteral("startTime"), QString()));
+    return date.value_or(today).toString(dateFormat);
+}
+
+} // namespace
+
+QString protectPassword(const platform::DataProtection &protection, const QString &password)
+{
+    if (password.isEmpty())
+        return {};
+    const QByteArray sealed = protection.protect(password.toUtf8());
+    return protectedPasswordMark + QString::fromLatin1(sealed.toBase64());
+}
+
+std::optional<QString> openPassword(
+    const platform::DataProtection &protection, const QString &stored)
+{
+    if (!stored.startsWith(protectedPasswordMark))
+        return stored;
+    const auto decoded
+        = QByteArray::fromBase64Encoding(stored.mid(protectedPasswordMark.size()).toLatin1(),
+            QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const auto plain = protection.unprotect(*decoded);
+    if (!plain)
+        return std::nullopt;
+    return QString::fromUtf8(*plain);
+}
+
+QString unprotectPassword(const platform::DataProtection &protection, const QString &stored)
+{
+    return openPassword(protection, stored).value_or(QString());
+}
+
+TInfo_Proxy readProxySettings(
+    const platform::IniFile &file, const platform::DataProtection &protection)
+{
+    const platform::IniDocument ini = file.load();
+    TInfo_Proxy proxy;
+    proxy.proxyType = ini.readInteger(sectionProxy, QStringLiteral("proxyType"), 0);
+    proxy.proxyAddress = ini.readString(sectionProxy, QStringLiteral("proxyAddress"), QString());
+    proxy.proxyPost = ini.readString(sectionProxy, QStringLiteral("proxyPost"), QString());
+    proxy.proxyUser = ini.readString(sectionProxy, QStringLiteral("proxyUser"), QString());
+    proxy.proxyPassword = unprotectPassword(
+        protection, ini.readString(sectionProxy, QStringLiteral("proxyPassword"), QString()));
+    return proxy;
+}
+
+HistoryInputs readHistoryInputs(const platform::IniFile &file, const QDate &today)
+{
+    return readHistoryInputs(file.load(), today);
+}
+
+HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &today)
+{
+    HistoryInputs in;
+    in.ypStartStation = ini.readString(sectionYP, QStringLiteral("startStation"), QString());
+    in.ypArriveStation = ini.readString(sectionYP, QStringLiteral("arriveStation"), QString());
+    in.ypStartTime = readDateOrToday(ini, sectionYP, today);
+    in.spStartStation = ini.readString(sectionSP, QStringLiteral("startStation"), QString());
+    in.spArriveStation = ini.readString(sectionSP, QStringLiteral("arriveStation"), QString());
+    in.spTrain = ini.readString(sectionSP, QStringLiteral("train"), QString());
+    in.spStartTime = readDateOrToday(ini, sectionSP, today);
+    const int range = ini.readInteger(sectionSP, QStringLiteral("range"), 0);
+    in.spRange = (range >= 0 && range < dateRangeEntries) ? range : 0;
+    return in;
+}
+
+void writeHistory(platform::IniFile &file, const platform::DataProtection &protection,
+    const TInfo_Proxy &proxy, const HistoryInputs &in)
+{
+    file.edit([&](platform::IniDocument &ini) {
+        // A stored password that cannot be opened now (its key is gone or refused) read as
+        // empty. Unless the user has given another password since, its line stays as it is,
+        // so that it opens again once the key is back.
+        const QString stored = ini.readString(sectionProxy, QStringLiteral("proxyPassword"), {});
+        const bool keepStored
+            = proxy.proxyPassword.isEmpty() && !openPassword(protection, stored).has_value();
+
+        ini.writeInteger(sectionProxy, QStringLiteral("proxyType"), proxy.proxyType);
+        ini.writeString(sectionProxy, QStringLiteral("proxyAddress"), proxy.proxyAddress);
+        ini.writeString(sectionProxy, QStringLiteral("proxyPost"), proxy.proxyPost);
+        ini.writeString(sectionProxy, QStringLiteral("proxyUser"), proxy.proxyUser);
+        if (!keepStored)
+            ini.writeString(sectionProxy, QStringLiteral("proxyPassword"),
+                protectPassword(protection, proxy.proxyPassword));
+        ini.writeString(sectionYP, QStringLiteral("startStation"), in.ypStartStation);
+        ini.writeString(sectionYP, QStringLiteral("arriveStation"), in.ypArriveStation);
+        ini.writeString(sectionYP, QStringLiteral("startTime"), in.ypStartTime);
+        ini.writeString(sectionSP, QStringLiteral("startStation"), in.spStartStation);
+        ini.writeString(sectionSP, QStringLiteral("arriveStation"), in.spArriveStation);
+        ini.writeString(sectionSP, QStringLiteral("train"), in.spTrain);
+        ini.writeString(sectionSP, QStringLiteral("startTime"), in.spStartTime);
+        ini.writeInteger(sectionSP, QStringLiteral("range"), in.spRange);
+    });
+}

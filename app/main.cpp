@@ -1,0 +1,71 @@
+// The program entry: the application object, the main window and an orderly end.
+
+#include "app/ui/MainWindow.h"
+#include "foundation/Define.h"
+#include "foundation/IMCode.h"
+#include "foundation/Sites.h"
+#include "foundation/UnitAutoComplete.h"
+#include "foundation/UnitFunctionData.h"
+#include "platform/QtTranslations.h"
+#include "platform/Worker.h"
+#include "resources/EmbeddedResources.h"
+#include "update/UpdateCheck.h"
+#include "update/ui/UpdateWindow.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    IMCode_initialization();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ambrolin"));
+    QApplication::setApplicationDisplayName(applicationTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    // Qt's standard buttons read 确定, 取消 ...; without Qt's translation installed, "OK".
+    platform::installQtTranslations(QLocale());
+
+    registerProgramResources();
+    setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));
+
+    MainWindowSetup setup;
+    setup.services = platform::Services::production();
+    setup.initAutoCompleteData
+        = [](const QString &dir, QStringList &stations) { initAutoCompleteData(dir, stations); };
+    // The update check carries a token of its own, cancelled when the main window has gone.
+    platform::CancelGroup updateCheck;
+    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
+                                 platform::WindowHandle handle) {
+        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
+    };
+    // Closing the update window after a completed download ends the program.
+    setup.showUpdateWindow = [services = setup.services](
+                                 QWidget *owner, const UpdateOffer &offer) {
+        if (showUpdateWindow(owner, services, offer))
+            owner->close();
+    };
+
+    int exitCode = 0;
+    {
+        TFormMain window(std::move(setup));
+        FormMain = &window;
+        QObject::connect(&window, &TFormMain::closed, &app, &QCoreApplication::quit);
+        window.show();
+        exitCode = QApplication::exec();
+        FormMain = nullptr;
+    }
+    updateCheck.cancelAll();
+
+    // Workers still running are asked to stop; none may outlive the state it uses.
+    platform::requestAbort();
+    if (!platform::waitForWorkers(std::chrono::seconds(3))) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
+}

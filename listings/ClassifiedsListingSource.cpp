@@ -1,0 +1,182 @@
+#include "listings/ClassifiedsListingSource.h"
+
+#include "foundation/IMCode.h"
+#include "platform/Error.h"
+#include "platform/Worker.h"
+#include "listings/ListingSource.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QStringView tcCell = u"class=\"tc\"";
+
+bool isAsciiLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Typed text as one path segment or query value: nothing but letters, digits, "-" and "_"
+// stays as typed, so "/", "?", "#", blanks and ".." cannot change the address.
+QString encodeTyped(const QString &text)
+{
+    return QString::fromLatin1(percentEncode(
+        text.toUtf8(), [](char c) { return !isAsciiLetterOrDigit(c) && c != '-' && c != '_'; }));
+}
+
+QString stationPinyin(const QString &station)
+{
+    return QString::fromLatin1(getPYCode(toGbk(station), PYFullSyllables, {})).toLower();
+}
+
+QString dateSuffix(const QString &startDate)
+{
+    if (startDate.isEmpty())
+        return {};
+    if (const auto date = tryReadDate(startDate))
+        return u"/?StartTime="_s + date->toString(u"yyyyMMdd"_s) + u"00"_s;
+    QString digits = startDate;
+    digits.remove(u'-');
+    return u"/?StartTime="_s + encodeTyped(digits) + u"00"_s;
+}
+
+// The line of the ticket count: three lines below the one of the item's first "-".
+QStringView ticketCountLine(QStringView item)
+{
+    return skipPast(cutFrom(item, u"-"), u"\r", 3, 1);
+}
+
+std::optional<QDate> readStartDate(QStringView item, const QDateTime &now)
+{
+    try {
+        const QString text = getStartDate_58(item, now);
+        if (text.isEmpty())
+            return std::nullopt;
+        return readDate(text);
+    } catch (const platform::ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString getSPUrl_58(const QString &startStation, const QString &arriveStation, const QString &train,
+    const QString &startDate, const Sites &sites)
+{
+    const QString base = sites.classifieds + u"/huochepiao/"_s;
+    if (!train.isEmpty())
+        return base + encodeTyped(train) + dateSuffix(startDate);
+    if (!startStation.isEmpty() && !arriveStation.isEmpty())
+        return base + stationPinyin(startStation) + u'-' + stationPinyin(arriveStation)
+            + dateSuffix(startDate);
+    return sites.portalHome;
+}
+
+QString getTrain_58(QStringView item)
+{
+    const QStringView s = afterFirst(cutFrom(item, u"-"), u'\n');
+    return getBetween(s, u" ", u"\n");
+}
+
+QString getStartStation_58(QStringView item)
+{
+    const QStringView s = afterFirst(cutFrom(item, u".shtml\">"), u'\n');
+    return getBetween(s, u" ", u"-");
+}
+
+QString getArriveStation_58(QStringView item)
+{
+    return getBetween(item, u"-", u"\n");
+}
+
+QString getSeatType_58(QStringView item)
+{
+    return getBetween(skipPast(item, tcCell, 1, 11), u"\">", u"</td>");
+}
+
+QString getTicketCount_58(QStringView item)
+{
+    return getBetween(ticketCountLine(item), u" ", u"张");
+}
+
+QString getStartDate_58(QStringView item, const QDateTime &now)
+{
+    // The date follows the "张" that ends the ticket count, not the first "张" of the
+    // item: station names such as 张家口 hold that character too.
+    const QStringView line = ticketCountLine(item);
+    const qsizetype blank = line.indexOf(u' ');
+    const qsizetype mark = blank < 0 ? -1 : line.indexOf(u'张', blank);
+    if (mark < 0)
+        return {};
+    const QString text = getBetween(line.sliced(mark), u"张", u"</a>");
+    if (text.isEmpty())
+        return {};
+    return readDate(completeDateYear(chineseDateToIso(text), now)).toString(dateFormat);
+}
+
+QString getReleaseTime_58(QStringView item, const QDateTime &now)
+{
+    QString text = getBetween(skipPast(item, tcCell, 3, 11), u"class=\"tc\">", u"</td>");
+    if (text.contains(u'-'))
+        text = readMoment(completeDateYear(text, now)).toString(momentFormat);
+    return relativeToAbsoluteTime(text, now);
+}
+
+QString getUrl_58(QStringView item)
+{
+    return getBetween(item, u"href=\"", u"\">");
+}
+
+QString getTradeAddress_58(QStringView)
+{
+    return u"--"_s;
+}
+
+ListingStore::Outcome parseItem_58(QStringView item, ListingStore &store, const QDateTime &now)
+{
+    ListingHead head;
+    head.train = getTrain_58(item);
+    head.startDate = readStartDate(item, now);
+    head.url = getUrl_58(item);
+    return acceptListing(store, head, now.date(), [&] {
+        TInfo_SP record;
+        record.startStation = getStartStation_58(item);
+        record.arriveStation = getArriveStation_58(item);
+        record.seatType = getSeatType_58(item);
+        record.ticketCount = getTicketCount_58(item);
+        record.releaseTime = getReleaseTime_58(item, now);
+        record.tradeAddress = getTradeAddress_58(item);
+        record.infoSource = u"58同城"_s;
+        return record;
+    });
+}
+
+int readListings_58(QStringView page, ListingStore &store, const QDateTime &now)
+{
+    int added = 0;
+    for (const QStringView item : cutItems(page, classifiedsItemMarker)) {
+        if (parseItem_58(item, store, now) == ListingStore::Outcome::Added)
+            ++added;
+    }
+    return added;
+}
+
+void ThreadSP_58(QString url, platform::WindowHandle window, std::shared_ptr<ListingStore> store,
+    std::shared_ptr<const platform::Clock> clock, FetchContext context, FetchLimits limits)
+{
+    const QString host = currentSites().classifiedsHost + u'/';
+    platform::startWorker([url = std::move(url), host, window, store = std::move(store),
+                              clock = std::move(clock), context = std::move(context), limits] {
+        quint32 message = WM_FAIL_SP58;
+        try {
+            if (store && clock) {
+                const QString page = getHtml(url, host, true, context, limits);
+                readListings_58(page, *store, clock->now());
+                message = WM_FINISH_SP58;
+            }
+        } catch (...) {
+            // Any failure, fetching or reading, is this run's failure message.
+        }
+        platform::postMessage(window, message);
+    });
+}

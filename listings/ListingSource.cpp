@@ -1,0 +1,54 @@
+#include "listings/ListingSource.h"
+
+#include "platform/Error.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+std::vector<QStringView> cutItems(QStringView page, QStringView marker)
+{
+    std::vector<QStringView> items;
+    if (marker.isEmpty())
+        return items;
+    qsizetype at = page.indexOf(marker);
+    while (at >= 0) {
+        const qsizetype next = page.indexOf(marker, at + marker.size());
+        const qsizetype end = next < 0 ? page.size() : next;
+        const qsizetype begin = std::min(at + marker.size() + 1, end);
+        items.push_back(page.sliced(begin, end - begin));
+        at = next;
+    }
+    return items;
+}
+
+ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
+    const QDate &today, const std::function<TInfo_SP()> &readRest)
+{
+    // Without an address of its own a listing could be neither told apart nor opened.
+    if (head.train.isEmpty() || !head.startDate || head.url.isEmpty())
+        return ListingStore::Outcome::Skipped;
+    return store.accept(head.url, [&]() -> std::optional<TInfo_SP> {
+        if (*head.startDate < today)
+            return std::nullopt;
+        TInfo_SP record;
+        try {
+            record = readRest();
+        } catch (const platform::ConvertError &) {
+            // Its address stays unrecorded, so a later cycle looks at the listing afresh.
+            return std::nullopt;
+        }
+        record.train = head.train;
+        record.startDate = head.startDate->toString(dateFormat);
+        record.url = head.url;
+        record.isNew = u"新"_s;
+        record.isAlert = false;
+        return record;
+    });
+}
+
+QStringView afterFirst(QStringView s, QChar c)
+{
+    const qsizetype p = s.indexOf(c);
+    return p < 0 ? s : s.sliced(p + 1);
+}

@@ -1,0 +1,107 @@
+#include "listings/ListingStore.h"
+
+#include "foundation/UnitFunction.h"
+
+#include <algorithm>
+
+ListingStore::Outcome ListingStore::accept(
+    const QString &url, const std::function<std::optional<TInfo_SP>()> &build)
+{
+    const std::lock_guard guard(m_mutex);
+    if (m_seenUrls.contains(url))
+        return Outcome::Seen;
+    std::optional<TInfo_SP> record = build();
+    if (!record)
+        return Outcome::Skipped;
+    record->id = QString::number(m_nextListingId++);
+    m_seenUrls.append(url);
+    m_listings.push_back(std::move(*record));
+    return Outcome::Added;
+}
+
+std::vector<TInfo_SP> ListingStore::snapshot() const
+{
+    const std::lock_guard guard(m_mutex);
+    return m_listings;
+}
+
+std::vector<TInfo_SP> ListingStore::takeForDisplay(
+    const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew)
+{
+    std::vector<TInfo_SP> kept;
+    takeForDisplay(keep, anyNew, kept);
+    return kept;
+}
+
+void ListingStore::takeForDisplay(
+    const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew, std::vector<TInfo_SP> &kept)
+{
+    anyNew = false;
+    kept.clear();
+    const std::lock_guard guard(m_mutex);
+    kept.reserve(m_listings.size());
+    for (TInfo_SP &listing : m_listings) {
+        if (!keep(listing))
+            continue;
+        if (!listing.isAlert) {
+            anyNew = true;
+            listing.isAlert = true;
+        }
+        kept.push_back(listing);
+    }
+}
+
+std::optional<QString> ListingStore::markViewed(const QString &id)
+{
+    const std::lock_guard guard(m_mutex);
+    const auto it = std::find_if(m_listings.begin(), m_listings.end(),
+        [&](const TInfo_SP &listing) { return listing.id == id; });
+    if (it == m_listings.end())
+        return std::nullopt;
+    it->isNew.clear();
+    return it->url;
+}
+
+std::size_t ListingStore::removeViewed()
+{
+    const std::lock_guard guard(m_mutex);
+    const std::size_t n = std::erase_if(
+        m_listings, [](const TInfo_SP &listing) { return listing.isNew.isEmpty(); });
+    noteListFreed(n);
+    return n;
+}
+
+std::size_t ListingStore::removeAll()
+{
+    const std::lock_guard guard(m_mutex);
+    const std::size_t n = m_listings.size();
+    m_listings.clear();
+    noteListFreed(n);
+    return n;
+}
+
+void ListingStore::discardAll()
+{
+    const std::lock_guard guard(m_mutex);
+    noteListFreed(m_listings.size());
+    m_listings.clear();
+    m_seenUrls.clear();
+}
+
+std::size_t ListingStore::size() const
+{
+    const std::lock_guard guard(m_mutex);
+    return m_listings.size();
+}
+
+QStringList ListingStore::seenUrls() const
+{
+    const std::lock_guard guard(m_mutex);
+    return m_seenUrls.items();
+}
+
+qint32 ListingStore::nextListingId() const
+{
+    const std::lock_guard guard(m_mutex);
+    return m_nextListingId;
+}

@@ -1,0 +1,157 @@
+#include "listings/ListingView.h"
+
+#include "foundation/UnitFunction.h"
+#include "platform/Error.h"
+
+#include <QUrl>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+std::optional<SPInputProblem> checkSPInputs(const QString &startStation,
+    const QString &arriveStation, const QString &train, const QString &startDate,
+    const QDate &today)
+{
+    if (train.isEmpty() && startStation.isEmpty())
+        return SPInputProblem { SPInput::StartStation, u"    请输入出发站,或者输入车次！"_s };
+    if (train.isEmpty() && arriveStation.isEmpty())
+        return SPInputProblem { SPInput::ArriveStation, u"    请输入到达站，或者车次！"_s };
+    if (startDate.isEmpty())
+        return std::nullopt;
+    if (!isValidDate(startDate))
+        return SPInputProblem { SPInput::StartTime, u"    这是什么日期？请填写正确的日期！"_s };
+    if (readDate(startDate) < today)
+        return SPInputProblem { SPInput::StartTime, u"发车日期已过，莫非您想回到过去？"_s };
+    return std::nullopt;
+}
+
+bool isListingWebAddress(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    const QString scheme = parsed.scheme();
+    return scheme.compare(u"http"_s, Qt::CaseInsensitive) == 0
+        || scheme.compare(u"https"_s, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+bool passesDateFilter(const QString &startDate, const ListingFilter &filter)
+{
+    try {
+        return isWithinDays(filter.startDate, filter.rangeText, startDate);
+    } catch (const platform::Error &) {
+        return true;
+    }
+}
+
+// The verdict kept for `key`, worked out by `judge` the first time.
+template <typename Judge>
+bool keptVerdict(QHash<QString, bool> &verdicts, const QString &key, Judge &&judge)
+{
+    const auto found = verdicts.constFind(key);
+    if (found != verdicts.constEnd())
+        return *found;
+    const bool verdict = judge();
+    verdicts.insert(key, verdict);
+    return verdict;
+}
+
+} // namespace
+
+bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter)
+{
+    return matchSeatType(filter.seatTypeFilter, listing.seatType)
+        && passesDateFilter(listing.startDate, filter);
+}
+
+bool ListingFilterTest::operator()(const TInfo_SP &listing)
+{
+    return keptVerdict(m_seats, listing.seatType, [&] {
+        return matchSeatType(m_filter.seatTypeFilter, listing.seatType);
+    }) && keptVerdict(m_dates, listing.startDate, [&] {
+        return passesDateFilter(listing.startDate, m_filter);
+    });
+}
+
+std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
+{
+    // The sort reads the release times from a compact array of its own rather than from the
+    // records spread over memory, and no record is moved: a refresh of thousands of listings
+    // stays cheap.
+    struct Key
+    {
+        QStringView releaseTime;
+        bool isMoment;
+        const TInfo_SP *listing;
+    };
+    std::vector<Key> keys;
+    keys.reserve(listings.size());
+    for (const TInfo_SP &listing : listings)
+        keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
+    });
+    std::vector<const TInfo_SP *> order;
+    order.reserve(keys.size());
+    for (const Key &key : keys)
+        order.push_back(key.listing);
+    return order;
+}
+
+namespace {
+
+QString releasedText(const QString &releaseTime, const QDateTime &now)
+{
+    try {
+        return absoluteToRelativeTime(releaseTime, now);
+    } catch (const platform::Error &) {
+        return releaseTime; // an unreadable release time is shown as it stands
+    }
+}
+
+} // namespace
+
+QString listingCellText(const TInfo_SP &listing, int row, int column, const QDateTime &now)
+{
+    switch (column) {
+    case idColumn:
+        return listing.id;
+    case 1:
+        return QString::number(row + 1);
+    case newMarkColumn:
+        return listing.isNew;
+    case trainColumn:
+        return listing.train;
+    case 4:
+        return listing.startStation + u" - "_s + listing.arriveStation;
+    case 5:
+        return listing.seatType;
+    case 6:
+        return listing.ticketCount;
+    case 7:
+        return listing.startDate;
+    case 8:
+        return releasedText(listing.releaseTime, now);
+    case 9:
+        return listing.infoSource;
+    default:
+        return {};
+    }
+}
+
+std::array<QString, listingGridColumns> listingRowTexts(
+    const TInfo_SP &listing, int row, const QDateTime &now)
+{
+    std::array<QString, listingGridColumns> texts;
+    for (int column = 0; column < listingGridColumns; ++column)
+        texts[size_t(column)] = listingCellText(listing, row, column, now);
+    return texts;
+}
+
+std::array<QString, listingGridColumns> listingGridHeaders()
+{
+    return { QString(), u"序号"_s, QString(), u"车次"_s, u"出发站 - 到达站"_s, u"席别"_s, u"票数"_s,
+        u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s };
+}

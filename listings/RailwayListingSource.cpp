@@ -1,0 +1,147 @@
+#include "listings/RailwayListingSource.h"
+
+#include "platform/Error.h"
+#include "platform/Worker.h"
+#include "listings/ListingSource.h"
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QStringView offerMark = u"[转让]";
+
+// A typed station keeps its characters (as GBK bytes) but cannot add query keys, and a typed
+// "%" is not read as an escape.
+QByteArray queryValue(const QString &station)
+{
+    return percentEncode(toGbk(station), [](char c) { return c != 0 && std::strchr("&=#?+%", c); });
+}
+
+std::optional<QDate> readStartDate(QStringView item)
+{
+    try {
+        const QString text = getStartDate_huochepiao(item);
+        if (text.isEmpty())
+            return std::nullopt;
+        return readDate(text);
+    } catch (const platform::ConvertError &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
+    const QString &, const QString &, const Sites &sites)
+{
+    if (startStation.isEmpty() || arriveStation.isEmpty())
+        return toGbk(sites.portalHome);
+    const QString search = sites.railwaySearch + u"/search.asp?chufa="_s;
+    return toGbk(search) + queryValue(startStation) + "&daoda=" + queryValue(arriveStation);
+}
+
+QString getTrain_huochepiao(QStringView item)
+{
+    return getBetween(item, offerMark, u"&nbsp;");
+}
+
+QString getStartStation_huochepiao(QStringView item)
+{
+    return getBetween(cutFrom(item, offerMark), u"&nbsp;", u"-");
+}
+
+QString getArriveStation_huochepiao(QStringView item)
+{
+    return getBetween(cutFrom(item, offerMark), u"-", u"&nbsp;");
+}
+
+QString getSeatType_huochepiao(QStringView item)
+{
+    return getBetween(cutFrom(cutFrom(item, offerMark), u"-"), u"&nbsp;", u"数量");
+}
+
+QString getTicketCount_huochepiao(QStringView item)
+{
+    QString count = getBetween(item, u"数量", u"发车日期");
+    count.remove(u'张');
+    return count;
+}
+
+QString getStartDate_huochepiao(QStringView item)
+{
+    const QString text = getBetween(item, u"发车日期:", u"</a>");
+    return text.isEmpty() ? QString() : readDate(text).toString(dateFormat);
+}
+
+QString getReleaseTime_huochepiao(QStringView item)
+{
+    const QString text = getBetween(item, u"<li class=\"c4\">", u"</li>");
+    return text.isEmpty() ? QString() : readMoment(text).toString(momentFormat);
+}
+
+QString getUrl_huochepiao(QStringView item, const Sites &sites)
+{
+    // The item holds no marker of its own, so this is the first link of its own text.
+    const QString link = getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
+    return link.isEmpty() ? QString() : sites.railwayListing + link;
+}
+
+QString getTradeAddress_huochepiao(QStringView)
+{
+    return u"--"_s;
+}
+
+ListingStore::Outcome parseItem_huochepiao(
+    QStringView item, ListingStore &store, const QDateTime &now, const Sites &sites)
+{
+    ListingHead head;
+    head.train = getTrain_huochepiao(item);
+    head.startDate = readStartDate(item);
+    head.url = getUrl_huochepiao(item, sites);
+    return acceptListing(store, head, now.date(), [&] {
+        TInfo_SP record;
+        record.startStation = getStartStation_huochepiao(item);
+        record.arriveStation = getArriveStation_huochepiao(item);
+        record.seatType = getSeatType_huochepiao(item);
+        record.ticketCount = getTicketCount_huochepiao(item);
+        record.releaseTime = getReleaseTime_huochepiao(item);
+        record.tradeAddress = getTradeAddress_huochepiao(item);
+        record.infoSource = u"火车票网"_s;
+        return record;
+    });
+}
+
+int readListings_huochepiao(
+    QStringView page, ListingStore &store, const QDateTime &now, const Sites &sites)
+{
+    int added = 0;
+    for (const QStringView item : cutItems(page, railwayItemMarker)) {
+        if (parseItem_huochepiao(item, store, now, sites) == ListingStore::Outcome::Added)
+            ++added;
+    }
+    return added;
+}
+
+void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
+    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
+    FetchContext context, FetchLimits limits)
+{
+    const Sites sites = currentSites();
+    platform::startWorker(
+        [url = std::move(url), window, store = std::move(store), clock = std::move(clock),
+            context = std::move(context), limits, sites] {
+            quint32 message = WM_FAIL_SPHUOCHEPIAO;
+            try {
+                if (store && clock) {
+                    const QString page = fromGbk(getUrlContent(url, context, limits));
+                    readListings_huochepiao(page, *store, clock->now(), sites);
+                    message = WM_FINISH_SPHUOCHEPIAO;
+                }
+            } catch (...) {
+                // Any failure, fetching or reading, is this run's failure message.
+            }
+            platform::postMessage(window, message);
+        });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The railway-ticket site as a source of transfer listings: the address of a search, the
+// reading of its page, and the worker that fetches one page and accepts its listings.
+
+#include "listings/ListingStore.h"
+#include "foundation/Sites.h"
+#include "foundation/UnitFunction.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+// Every listing of a result page begins with this marker.
+inline constexpr QStringView railwayItemMarker = u"<li class=\"c1\">";
+
+// The address of the search for these inputs (GBK bytes, as getUrlContent takes them):
+// the two stations as typed, in GBK, with "&", "=", "#", "?", "+" and "%" percent-encoded;
+// without both stations, the search portal's home page. Train and date play no part.
+QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
+    const QString &train, const QString &startDate, const Sites &sites = currentSites());
+
+// Cuts the decoded page into items, reads each and offers it to `store`, judged against
+// `now`. Returns how many listings were added. An item without a link of its own, or
+// whose travel date or release time cannot be read, is skipped; the items after it are
+// still read.
+int readListings_huochepiao(QStringView page, ListingStore &store, const QDateTime &now,
+    const Sites &sites = currentSites());
+
+// Reads one item's text (as cutItems gives it) and offers the listing to `store`.
+ListingStore::Outcome parseItem_huochepiao(
+    QStringView item, ListingStore &store, const QDateTime &now, const Sites &sites);
+
+// The fields of one item's text.
+QString getTrain_huochepiao(QStringView item);
+QString getStartStation_huochepiao(QStringView item);
+QString getArriveStation_huochepiao(QStringView item);
+QString getSeatType_huochepiao(QStringView item);
+QString getTicketCount_huochepiao(QStringView item);
+// "yyyy-MM-dd"; empty when the item has no date text. Raises platform::ConvertError for a
+// date text that cannot be read.
+QString getStartDate_huochepiao(QStringView item);
+// "yyyy-MM-dd HH:mm:ss"; empty when the cell is empty. Raises platform::ConvertError for
+// a text that cannot be read.
+QString getReleaseTime_huochepiao(QStringView item);
+// The site's listing address followed by the item's own link; empty when the item has no
+// link.
+QString getUrl_huochepiao(QStringView item, const Sites &sites = currentSites());
+QString getTradeAddress_huochepiao(QStringView item);
+
+// Starts the worker: fetches `url` on a direct connection, reads the page (GBK) into
+// `store` and posts WM_FINISH_SPHUOCHEPIAO or WM_FAIL_SPHUOCHEPIAO to `window`.
+void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
+    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
+    FetchContext context, FetchLimits limits = rawFetchLimits);

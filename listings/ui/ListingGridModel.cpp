@@ -1,0 +1,111 @@
+#include "listings/ui/ListingGridModel.h"
+
+#include "listings/ListingView.h"
+
+#include <QColor>
+#include <QHash>
+#include <algorithm>
+
+int ListingGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return std::max({ int(m_rows.size()), listingGridMinimumRows, m_heldRows });
+}
+
+int ListingGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : listingGridColumns;
+}
+
+QVariant ListingGridModel::data(const QModelIndex &index, int role) const
+{
+    const TInfo_SP *listing = index.isValid() ? listingAt(index.row()) : nullptr;
+    if (!listing)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return listingCellText(*listing, index.row(), index.column(), m_now);
+    case Qt::ForegroundRole:
+        if (index.column() == newMarkColumn)
+            return QColor(0xd0, 0x1f, 0x1f);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (index.column() == newMarkColumn)
+            return int(Qt::AlignCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ListingGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+        || section >= listingGridColumns)
+        return {};
+    return listingGridHeaders()[size_t(section)];
+}
+
+const TInfo_SP *ListingGridModel::listingAt(int row) const
+{
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : nullptr;
+}
+
+void ListingGridModel::showListings(std::vector<TInfo_SP> &listings, const QDateTime &now)
+{
+    std::vector<const TInfo_SP *> rows = newestFirst(listings);
+    const int newCount = std::max(int(rows.size()), listingGridMinimumRows);
+
+    // The rows move as in a sort, with the row count unchanged: rows the new listings need
+    // are added blank before, rows they leave blank are removed after.
+    if (newCount > rowCount()) {
+        beginInsertRows({}, rowCount(), newCount - 1);
+        m_heldRows = newCount;
+        endInsertRows();
+    }
+    const int heldCount = rowCount();
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QHash<QString, int> newRowOf;
+    for (const QModelIndex &index : before) {
+        if (const TInfo_SP *listing = listingAt(index.row()))
+            newRowOf.insert(listing->id, -1);
+    }
+    if (!newRowOf.isEmpty()) {
+        for (int row = 0; row < int(rows.size()); ++row) {
+            const auto wanted = newRowOf.find(rows[size_t(row)]->id);
+            if (wanted != newRowOf.end())
+                *wanted = row;
+        }
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const TInfo_SP *listing = listingAt(index.row());
+        const int row = listing ? newRowOf.value(listing->id, -1) : -1;
+        after.append(row < 0 ? QModelIndex() : createIndex(row, index.column()));
+    }
+    m_listings.swap(listings);
+    m_rows = std::move(rows);
+    m_now = now;
+    m_heldRows = heldCount;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Listings that kept their row may still show other texts (the "新" mark, the time).
+    emit dataChanged(index(0, 0), index(heldCount - 1, listingGridColumns - 1));
+
+    if (heldCount > newCount) {
+        beginRemoveRows({}, newCount, heldCount - 1);
+        m_heldRows = 0;
+        endRemoveRows();
+    }
+    m_heldRows = 0;
+}
+
+void ListingGridModel::clear()
+{
+    std::vector<TInfo_SP> none;
+    showListings(none, m_now);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The remaining-ticket query apart from the window: the checks of its inputs, the request
+// address, the reading of the answer page into records, and the worker that fetches it.
+
+#include "foundation/Define.h"
+#include "foundation/Sites.h"
+#include "foundation/UnitFunction.h"
+#include "platform/Messages.h"
+#include "remaining/RemainingTicket.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// ---- input checks -------------------------------------------------------------------
+
+enum class RemainingTicketInput { StartStation, ArriveStation, StartDate };
+
+struct RemainingTicketInputProblem
+{
+    RemainingTicketInput input; // the input the balloon points at
+    QString message;
+    friend bool operator==(
+        const RemainingTicketInputProblem &, const RemainingTicketInputProblem &) = default;
+};
+
+// The first problem of the three inputs, in the order departure, arrival, date; none when
+// a query may start. Texts are taken as they stand: blanks count as filled in.
+std::optional<RemainingTicketInputProblem> checkRemainingTicketInputs(const QString &startStation,
+    const QString &arriveStation, const QString &startDate, const QDate &today);
+
+// ---- request ------------------------------------------------------------------------
+
+// The query address on the remaining-ticket site. The date travels as its distance in days
+// from today. The address is percent-encoded from its UTF-8 form; in the two station names
+// "&", "=", "?", "#", "+" and "%" are encoded too, so that a name cannot add query keys.
+// Raises platform::ConvertError for a date that does not read.
+QString remainingTicketsUrl(const QString &startStation, const QString &arriveStation,
+    const QString &startDate, const QDate &today, const Sites &sites = currentSites());
+
+// ---- the answer page ----------------------------------------------------------------
+//
+// The answer's table follows the marker "ctl00_body_divResult"; its first row is the
+// header, every further row one train of 17 cells.
+
+// One record from the text of one row (from just after its "<", ending before the next row).
+RemainingTicket readRemainingTicketRow(QStringView row);
+
+// Cuts out the answer's table and reads one record per train row, walking the page once;
+// an answer without the table has none. Raises platform::Error for a page without the
+// result marker: such a page (an error or maintenance page, a proxy's or a portal's) is no
+// answer, and must not read as "no trains".
+RemainingTicketAnswer readRemainingTicketsPage(QStringView page);
+
+// ---- worker -------------------------------------------------------------------------
+
+// The worker's body: fetches `url` (as UTF-8), reads the page and posts WM_FINISH to
+// `window` with the answer inside (a SharedRemainingTicketAnswer), or WM_FAIL without one
+// when anything fails, a page that is no answer included.
+void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
+    const FetchContext &context, const FetchLimits &limits);
+
+// Starts runRemainingTicketQuery on a worker thread of its own.
+void startRemainingTicketQuery(QString url, platform::WindowHandle window, FetchContext context,
+    FetchLimits limits = htmlFetchLimits);

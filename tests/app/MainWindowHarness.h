@@ -1,0 +1,67 @@
+#pragma once
+
+// A main window on fake services, with its data folder in a temporary folder, for the
+// window tests of the tickets layer.
+
+#include "foundation/Define.h"
+#include "foundation/Sites.h"
+#include "foundation/UnitAutoComplete.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/Fakes.h"
+#include "app/ui/MainWindow.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowHarness : public ::testing::Test
+{
+protected:
+    QTemporaryDir temp;
+    FakeServices fakes;
+    // The real station list (from the embedded data files) instead of a one-name list.
+    bool realStations = false;
+    FetchLimits fetchLimits = htmlFetchLimits;
+    FetchLimits directFetchLimits = rawFetchLimits;
+    std::chrono::milliseconds listingLoopInterval { 5000 };
+
+    void SetUp() override
+    {
+        resetSharedState();
+        qputenv("TEMP", temp.path().toUtf8());
+    }
+
+    void TearDown() override { setCurrentSites(Sites::defaults()); }
+
+    std::unique_ptr<TFormMain> newWindow()
+    {
+        MainWindowSetup setup;
+        setup.services = fakes.services();
+        setup.protectionKeyFolder = temp.filePath(QStringLiteral("keys"));
+        setup.fetchLimits = fetchLimits;
+        setup.directFetchLimits = directFetchLimits;
+        setup.listingLoopInterval = listingLoopInterval;
+        setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
+            if (!realStations) {
+                stations = QStringList { QStringLiteral("北京") };
+                return;
+            }
+            registerProgramResources();
+            initAutoCompleteData(dir, stations);
+        };
+        auto window = std::make_unique<TFormMain>(std::move(setup));
+        window->show();
+        return window;
+    }
+
+    // A window that has had its first tick and has the focus.
+    std::unique_ptr<TFormMain> newActiveWindow()
+    {
+        auto window = newWindow();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isStarted(); }, 5000));
+        return window;
+    }
+};

@@ -1,0 +1,462 @@
+#include "foundation/Define.h"
+#include "foundation/UnitAutoComplete.h"
+#include "platform/DateEdit.h"
+#include "platform/Error.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/Fakes.h"
+#include "tests/support/Printers.h"
+#include "tests/support/ScopedEnv.h"
+#include "app/ui/MainWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir temp;
+    FakeServices fakes;
+    QList<platform::WindowHandle> updateChecks;
+    TInfo_Proxy proxyAtUpdateCheck;
+    std::optional<uid_t> dataFolderOwner;
+    int dataFileCalls = 0;
+    QStringList offeredNames;
+    bool failDataFiles = false;
+    bool realDataFiles = false;
+
+    void SetUp() override
+    {
+        resetSharedState();
+        qputenv("TEMP", temp.path().toUtf8());
+    }
+
+    QString historyPath() const { return temp.filePath(QStringLiteral("tevlon/historyLog.ini")); }
+
+    std::unique_ptr<TFormMain> newWindow()
+    {
+        MainWindowSetup setup;
+        setup.services = fakes.services();
+        setup.protectionKeyFolder = temp.filePath(QStringLiteral("keys"));
+        setup.dataFolderOwner = dataFolderOwner;
+        setup.startUpdateCheck = [this](platform::WindowHandle h) {
+            updateChecks.append(h);
+            proxyAtUpdateCheck = proxyInfo.get();
+        };
+        setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
+            ++dataFileCalls;
+            if (realDataFiles)
+                return initAutoCompleteData(dir, stations);
+            if (failDataFiles)
+                throw platform::Error(QStringLiteral("数据文件写入失败"));
+            stations = QStringList { QStringLiteral("北京") };
+        };
+        setup.showUpdateWindow = [this](QWidget *, const UpdateOffer &offer) {
+            offeredNames.push_back(offer.name);
+        };
+        auto window = std::make_unique<TFormMain>(std::move(setup));
+        window->show();
+        return window;
+    }
+
+    static void waitStarted(TFormMain &window)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isStarted(); }, 5000));
+    }
+};
+
+TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
+{
+    auto window = newWindow();
+    EXPECT_EQ(window->Text_Title->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
+    EXPECT_EQ(tempPath, QDir(temp.path()).filePath(QStringLiteral("tevlon/")));
+    EXPECT_TRUE(listSP && threadFlags && stationList);
+    waitStarted(*window);
+
+    int ticks = 0;
+    QObject::connect(window->TimerYanShi, &QTimer::timeout, window.get(), [&] { ++ticks; });
+    window->TimerYanShi->setInterval(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+
+    EXPECT_EQ(updateChecks, QList<platform::WindowHandle> { window->handle() });
+    EXPECT_EQ(dataFileCalls, 1);
+    EXPECT_EQ(*stationList, QStringList { QStringLiteral("北京") });
+    EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
+    EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(window->date_range->currentText(), QStringLiteral("1 天之内"));
+    EXPECT_EQ(window->date_range->count(), 20);
+    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    EXPECT_TRUE(window->LayoutYP->isVisible());
+    EXPECT_FALSE(window->LayoutSP->isVisible());
+}
+
+TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
+{
+    {
+        auto window = newWindow();
+        waitStarted(*window);
+        window->Text_yp_StartStation->setText(QStringLiteral("北京"));
+        window->Text_yp_ArriveStation->setText(QStringLiteral("上海"));
+        window->Text_yp_StartTime->setText(QStringLiteral("2011-8-9"));
+        window->Text_sp_StartStation->setText(QStringLiteral("广州"));
+        window->Text_sp_ArriveStation->setText(QStringLiteral("长沙"));
+        window->text_train_sp->setText(QStringLiteral("K9"));
+        window->Text_sp_StartTime->setText(QStringLiteral("abc"));
+        window->date_range->setCurrentIndex(3);
+        proxyInfo.set({ 1, QStringLiteral("127.0.0.1"), QStringLiteral("3128"),
+            QStringLiteral("bob"), QStringLiteral("hunter2") });
+        QSignalSpy closed(window.get(), &TFormMain::closed);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(closed.count(), 1);
+    }
+
+    QFile file(historyPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_FALSE(content.contains("hunter2"));
+    EXPECT_TRUE(content.contains("startTime=abc"));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(historyPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    resetSharedState();
+    auto window = newWindow();
+    waitStarted(*window);
+    EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("北京"));
+    EXPECT_EQ(window->Text_yp_ArriveStation->text(), QStringLiteral("上海"));
+    EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-09"));
+    EXPECT_EQ(window->Text_sp_StartStation->text(), QStringLiteral("广州"));
+    EXPECT_EQ(window->Text_sp_ArriveStation->text(), QStringLiteral("长沙"));
+    EXPECT_EQ(window->text_train_sp->text(), QStringLiteral("K9"));
+    EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(window->date_range->currentText(), QStringLiteral("4 天之内"));
+    const TInfo_Proxy proxy = proxyInfo.get();
+    EXPECT_EQ(proxy.proxyType, 1);
+    EXPECT_EQ(proxy.proxyPost, QStringLiteral("3128"));
+    EXPECT_EQ(proxy.proxyPassword, QStringLiteral("hunter2"));
+}
+
+TEST_F(MainWindowTest, closing_before_the_first_tick_writes_nothing)
+{
+    auto window = newWindow();
+    window->TimerYanShi->stop();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(historyPath()));
+}
+
+TEST_F(MainWindowTest, a_history_file_that_cannot_be_written_is_reported_and_the_window_stays)
+{
+    auto window = newWindow();
+    waitStarted(*window);
+    // A folder in the file's place cannot be replaced by a file.
+    ASSERT_TRUE(QDir().mkpath(historyPath()));
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+    EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Error);
+    EXPECT_TRUE(
+        fakes.messageBoxes->shown[0].text.startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->close()); // a second close writes nothing and ends
+}
+
+TEST_F(MainWindowTest, a_failed_data_file_step_is_reported_and_leaves_history_and_lists)
+{
+    QDir().mkpath(temp.filePath(QStringLiteral("tevlon")));
+    QFile file(historyPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[YP]\nstartStation=南京\n");
+    file.close();
+    failDataFiles = true;
+    auto window = newWindow();
+    waitStarted(*window);
+    ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+    EXPECT_EQ(fakes.messageBoxes->shown[0].text, QStringLiteral("数据文件写入失败"));
+    EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("南京"));
+    EXPECT_TRUE(listSP && threadFlags && stationList);
+}
+
+// Everything inotify reports about the files of a folder: any open, read or change.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_ALL_EVENTS);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+    ~FolderWatch() { ::close(m_fd); }
+
+    // The names of the files something happened to; the folder's own events (being opened
+    // to look at it) are not counted.
+    QStringList touchedFiles() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len > 0)
+                    names.append(QFile::decodeName(event->name));
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// Each file of a folder with its content and mode, and the folder's own mode.
+std::map<QString, std::pair<QByteArray, mode_t>> snapshot(const QString &folder)
+{
+    std::map<QString, std::pair<QByteArray, mode_t>> files;
+    struct stat st = {};
+    ::stat(QFile::encodeName(folder).constData(), &st);
+    files[QStringLiteral(".")] = { QByteArray(), st.st_mode };
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::ReadOnly);
+        ::stat(QFile::encodeName(file.fileName()).constData(), &st);
+        files[name] = { file.readAll(), st.st_mode };
+    }
+    return files;
+}
+
+// Another user who can change the data folder could plant a history file with a proxy of
+// theirs, or data files of their own: such a folder is neither read nor written.
+TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_written)
+{
+    struct Case
+    {
+        const char *what;
+        bool link; // else a folder of another user, open to all
+        bool noFolderForTheRun; // and none can be made in its place: the program ends
+        QString reason;
+    };
+    const Case cases[] = {
+        { "link", true, false, QStringLiteral("它是一个符号链接") },
+        { "another user's", false, false, QStringLiteral("它属于其他用户") },
+        { "another user's, no stand-in", false, true, QStringLiteral("它属于其他用户") },
+    };
+    registerProgramResources();
+    realDataFiles = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSharedState();
+        fakes.messageBoxes->shown.clear();
+        updateChecks.clear();
+        dataFileCalls = 0;
+        QTemporaryDir root;
+        const ScopedEnv temp("TEMP", root.path());
+        const QString dataFolder = root.filePath(QStringLiteral("tevlon"));
+        const QString planted = c.link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
+        ASSERT_TRUE(QDir().mkdir(planted));
+        ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(planted, dataFolder));
+        }
+        dataFolderOwner = c.link ? std::nullopt : std::optional<uid_t>(::geteuid() + 1);
+        const std::pair<const char *, QByteArray> files[] = {
+            { "historyLog.ini",
+                "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"
+                "[YP]\nstartStation=南京\n" },
+            { "historyLog.ini.a1B2c3", "shaped like a temporary of ours" },
+            { "notify.mp3", "planted" },
+            { "py.fdb", "planted" },
+            { "polyphone.fdb", "planted" },
+            { "station.fdb", "planted" },
+            { "Merovant.db", "planted" },
+        };
+        for (const auto &[name, content] : files) {
+            QFile file(QDir(planted).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const auto before = snapshot(planted);
+        const FolderWatch watch(planted);
+        // No folder for the run: a file where the runtime folder should be, no temporary
+        // folder at all.
+        QFile notAFolder(root.filePath(QStringLiteral("file")));
+        ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+        const QString missing = root.filePath(QStringLiteral("missing"));
+        const ScopedEnv runtime(
+            "XDG_RUNTIME_DIR", c.noFolderForTheRun ? notAFolder.fileName() : root.path());
+        const ScopedEnv tmp("TMPDIR", c.noFolderForTheRun ? missing : root.path());
+
+        auto window = newWindow();
+        QSignalSpy closed(window.get(), &TFormMain::closed);
+        waitStarted(*window);
+        ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+        EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Error);
+        const QString message = fakes.messageBoxes->shown[0].text;
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("无法使用文件夹 ") + dataFolder + u'/' + u'：' + c.reason))
+            << message.toStdString();
+        if (c.noFolderForTheRun) {
+            EXPECT_EQ(closed.count(), 1);
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(updateChecks.isEmpty());
+            EXPECT_EQ(dataFileCalls, 0);
+        } else {
+            // The run goes on without history, on data files of its own.
+            EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
+            EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
+            EXPECT_EQ(proxyAtUpdateCheck, TInfo_Proxy {});
+            EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+            EXPECT_EQ(stationList->size(), 26);
+            EXPECT_TRUE(tempPath.startsWith(root.path() + u'/'));
+            EXPECT_FALSE(tempPath.startsWith(dataFolder + u'/'));
+            EXPECT_TRUE(QFile::exists(tempPath + QStringLiteral("Merovant.db")));
+            EXPECT_TRUE(window->close());
+        }
+        const QString runFolder = tempPath;
+        window.reset();
+        EXPECT_TRUE(runFolder.isEmpty() || !QFileInfo::exists(runFolder));
+        EXPECT_EQ(watch.touchedFiles(), QStringList());
+        EXPECT_EQ(snapshot(planted), before);
+        EXPECT_EQ(fakes.messageBoxes->shown.size(), 1);
+    }
+}
+
+// A save killed half-way leaves its temporary; the next start clears it away.
+TEST_F(MainWindowTest, a_start_removes_stale_temporaries_of_ours_and_nothing_else)
+{
+    const QString folder = temp.filePath(QStringLiteral("tevlon/"));
+    const QString keys = temp.filePath(QStringLiteral("keys/"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(keys));
+    struct Case
+    {
+        QString path;
+        bool removed;
+    };
+    const Case cases[] = {
+        { folder + QStringLiteral("historyLog.ini.Ab12Cd"), true },
+        { folder + QStringLiteral("Merovant.db.x9Y8z7"), true },
+        { folder + QStringLiteral("notify.mp3.000000"), true },
+        { keys + QStringLiteral("protection.key.Ab12Cd"), true },
+        { folder + QStringLiteral("historyLog.ini.old"), false },
+        { folder + QStringLiteral("notes.txt.Ab12Cd"), false },
+        { keys + QStringLiteral("protection.key.bak"), false },
+        { keys + QStringLiteral("historyLog.ini.Ab12Cd"), false },
+    };
+    for (const Case &c : cases) {
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left behind by a killed save");
+    }
+    auto window = newWindow();
+    waitStarted(*window);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(c.path), !c.removed) << c.path.toStdString();
+}
+
+TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
+{
+    auto window = newWindow();
+    waitStarted(*window);
+    const platform::WindowHandle h = window->handle();
+    platform::postMessage(h, WM_UPDATE_INFO, 0, 0);
+    platform::postMessage(h, WM_UPDATE_ERROR, 0, 0);
+    platform::postMessage(h, WM_UPDATE_INFO, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offeredNames.size() == 1; }, 5000));
+    EXPECT_EQ(offeredNames, QStringList { QStringLiteral("ambrolin-1.1.0") }) << "the offer of the message";
+    EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
+
+    platform::postMessage(h, WM_UPDATE_ERROR, 0, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.messageBoxes->shown.isEmpty(); }, 5000));
+    EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Information);
+    EXPECT_EQ(offeredNames.size(), 1);
+}
+
+TEST_F(MainWindowTest, tool_buttons_switch_tabs)
+{
+    auto window = newWindow();
+    QTest::mouseClick(window->btnSP, Qt::LeftButton);
+    EXPECT_TRUE(window->LayoutSP->isVisible());
+    EXPECT_FALSE(window->LayoutYP->isVisible());
+    QTest::mouseClick(window->btnYP, Qt::LeftButton);
+    EXPECT_TRUE(window->LayoutYP->isVisible());
+    EXPECT_FALSE(window->LayoutSP->isVisible());
+}
+
+TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_moves_on)
+{
+    registerProgramResources();
+    realDataFiles = true;
+    auto window = newWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    waitStarted(*window);
+    ASSERT_EQ(stationList->size(), 26);
+
+    QLineEdit *from = window->Text_yp_StartStation;
+    from->setFocus();
+    QTest::keyClicks(from, QStringLiteral("bj"));
+    QListWidget *list = window->autoBox;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->parentWidget(), from->parentWidget());
+    EXPECT_EQ(list->geometry().topLeft(), from->geometry().topLeft() + QPoint(0, 23));
+    EXPECT_EQ(list->width(), from->width());
+    ASSERT_GE(list->count(), 5);
+    QStringList firstFive;
+    for (int i = 0; i < 5; ++i)
+        firstFive << list->item(i)->text();
+    EXPECT_EQ(firstFive,
+        (QStringList { QStringLiteral("北京"), QStringLiteral("北京北"), QStringLiteral("北京东"),
+            QStringLiteral("北京南"), QStringLiteral("北京西") }));
+    EXPECT_EQ(UnitMain::autoEdit, from);
+
+    QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(from->text(), QStringLiteral("北京"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(window->Text_yp_ArriveStation->hasFocus());
+
+    // Down moves into the list; choosing another name there fills the box it serves.
+    QLineEdit *to = window->Text_yp_ArriveStation;
+    QTest::keyClicks(to, QStringLiteral("shh"));
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(to, Qt::Key_Down);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(to->text(), list->item(0)->text());
+    if (list->count() > 1) {
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(to->text(), list->item(1)->text());
+    }
+    // A letter typed in the list goes back into the box.
+    QTest::keyClick(list, Qt::Key_A);
+    EXPECT_TRUE(to->hasFocus());
+    EXPECT_TRUE(to->text().endsWith(QLatin1Char('a')));
+
+    // A click on a name takes it and hides the list.
+    to->clear();
+    QTest::keyClicks(to, QStringLiteral("bj"));
+    ASSERT_TRUE(list->isVisible());
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(to->text(), QStringLiteral("北京北"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+} // namespace

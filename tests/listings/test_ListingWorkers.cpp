@@ -1,0 +1,357 @@
+// The two listing workers against the fixture sites: their result messages, bad pages and
+// failed fetches, and two workers accepting listings into one store at the same time.
+
+#include "listings/ListingStore.h"
+#include "platform/Http.h"
+#include "platform/Messages.h"
+#include "platform/Worker.h"
+#include "tests/support/Fakes.h"
+#include "tests/support/FixtureSites.h"
+#include "tests/support/Printers.h"
+#include "tests/listings/ListingTestSupport.h"
+#include "listings/ClassifiedsListingSource.h"
+#include "listings/RailwayListingSource.h"
+
+#include <QSet>
+#include <QTest>
+#include <latch>
+#include <ostream>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using fixture::FixtureListing;
+
+namespace {
+
+const FetchLimits shortLimits { 300ms, 5s, maxPageBytes };
+
+class ListingWorkers : public ::testing::Test
+{
+protected:
+    fixture::FixtureServer server;
+    Sites sites = fixture::fixtureSites(server.base());
+    Sites previousSites = currentSites();
+    ListingPinyin pinyin;
+    std::shared_ptr<ListingStore> store = std::make_shared<ListingStore>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    QList<quint32> messages;
+    platform::MessagePort port { nullptr,
+        [this](const platform::WindowMessage &m) { messages.append(m.msg); } };
+
+    void SetUp() override
+    {
+        setCurrentSites(sites);
+        server.addSite(fixture::registerAllSites);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(platform::waitForWorkers(10s));
+        setCurrentSites(previousSites);
+    }
+
+    static FetchContext context()
+    {
+        FetchContext c;
+        c.fetcher = platform::curlHttpFetcher();
+        c.proxy = TInfo_Proxy {};
+        return c;
+    }
+
+    // The messages of `count` workers, in the order they arrived.
+    QList<quint32> waitForMessages(qsizetype count)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= count; }, 15000));
+        return std::exchange(messages, {});
+    }
+
+    quint32 run58(const QString &url, std::shared_ptr<const platform::Clock> withClock = {},
+        FetchLimits limits = htmlFetchLimits)
+    {
+        ThreadSP_58(url, port.handle(), store, withClock ? withClock : clock, context(), limits);
+        return waitForMessages(1).value(0);
+    }
+
+    quint32 runRailway(const QByteArray &url, std::shared_ptr<const platform::Clock> withClock = {},
+        FetchLimits limits = rawFetchLimits)
+    {
+        ThreadSP_huochepiao(
+            url, port.handle(), store, withClock ? withClock : clock, context(), limits);
+        return waitForMessages(1).value(0);
+    }
+
+    QString at(const std::string &target) const
+    {
+        return server.base() + QString::fromStdString(target);
+    }
+};
+
+// ---- the sample search, a page that grows ------------------------------------------------
+
+TEST_F(ListingWorkers, classifieds_worker_collects_the_sample_search_and_its_new_listing)
+{
+    const auto now = std::make_shared<platform::SystemClock>();
+    const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
+    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
+
+    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
+    for (const TInfo_SP &r : store->snapshot()) {
+        EXPECT_EQ(r.infoSource, u"58同城"_s);
+        EXPECT_EQ(r.startStation, fixture::sampleFrom);
+        EXPECT_FALSE(r.releaseTime.isEmpty());
+    }
+}
+
+TEST_F(ListingWorkers, classifieds_worker_finds_the_sample_search_with_a_date)
+{
+    const auto now = std::make_shared<platform::SystemClock>();
+    const QString today = QDate::currentDate().toString(dateFormat);
+    const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, today, sites);
+    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
+}
+
+TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
+{
+    const auto now = std::make_shared<platform::SystemClock>();
+    const QByteArray url
+        = getSPUrl_huochepiao(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
+    EXPECT_EQ(runRailway(url, now), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target,
+        fixture::railwaySearchTarget(fixture::sampleFrom, fixture::sampleTo));
+
+    EXPECT_EQ(runRailway(url, now), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
+    for (const TInfo_SP &r : store->snapshot()) {
+        EXPECT_EQ(r.infoSource, u"火车票网"_s);
+        EXPECT_TRUE(r.url.startsWith(sites.railwayListing + u"zr/"_s)) << r.url.toStdString();
+    }
+}
+
+TEST_F(ListingWorkers, a_search_without_both_stations_fetches_the_portal_and_adds_nothing)
+{
+    EXPECT_EQ(run58(getSPUrl_58(u"北京"_s, {}, {}, {}, sites)), WM_FINISH_SP58);
+    EXPECT_EQ(runRailway(getSPUrl_huochepiao({}, {}, u"K21"_s, {}, sites)), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(store->size(), 0u);
+    EXPECT_EQ(server.requestCount(), 2u);
+}
+
+// ---- bad pages and failed fetches --------------------------------------------------------
+
+struct BadCase
+{
+    const char *name;
+    std::function<fixture::Route()> route; // none: the address is not served (404)
+    quint32 classifieds; // the message of each worker
+    quint32 railway;
+};
+
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const BadCase badCases[] = {
+    { "page_without_the_marker",
+        [] { return fixture::page("<html><body>no listings</body></html>"); }, WM_FINISH_SP58,
+        WM_FINISH_SPHUOCHEPIAO },
+    { "empty_page", [] { return fixture::page(""); }, WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
+    { "page_in_the_other_encoding",
+        [] {
+            // Each site's listings in the other site's encoding.
+            return fixture::page(
+                fixture::railwayBody(fixture::classifiedsPage({ classifiedsListing(1) }))
+                + fixture::classifiedsBody(fixture::railwayPage({ railwayListing(1) })));
+        },
+        WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
+    { "not_found", nullptr, WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "server_error",
+        [] {
+            return fixture::page(
+                "<html><body>500 Internal Server Error</body></html>", fixture::htmlUtf8, 500);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "error_page_holding_listings",
+        [] {
+            return fixture::page(fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })),
+                fixture::htmlGbk, 404);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), false, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+    { "chunks_cut_short_after_a_whole_listing",
+        [] {
+            const std::string page = fixture::railwayBody(
+                fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
+            return fixture::cutShort(page, page.find("zr/2.html"), true, fixture::htmlGbk);
+        },
+        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+};
+
+class BadInput : public ListingWorkers, public ::testing::WithParamInterface<BadCase>
+{
+};
+
+TEST_P(BadInput, ends_with_the_right_message_and_adds_nothing)
+{
+    const BadCase &c = GetParam();
+    const std::string target = "/bad/" + std::string(c.name);
+    if (c.route)
+        server.add(target, c.route());
+
+    EXPECT_EQ(run58(at(target), {}, shortLimits), c.classifieds);
+    EXPECT_EQ(runRailway(at(target).toUtf8(), {}, shortLimits), c.railway);
+    EXPECT_EQ(store->size(), 0u);
+    EXPECT_TRUE(store->seenUrls().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(badCases),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ListingWorkers, a_page_that_stalls_in_the_middle_of_a_listing_fails_and_adds_nothing)
+{
+    const std::vector<FixtureListing> listings58
+        = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
+    const std::string page58 = fixture::classifiedsBody(fixture::classifiedsPage(listings58));
+    server.add("/stall/58", fixture::stall(page58, page58.find("2x.shtml")));
+
+    std::vector<FixtureListing> listingsRailway
+        = { railwayListing(1), railwayListing(2), railwayListing(3) };
+    listingsRailway[1].startDate = u"2011-12-25"_s;
+    const std::string pageRailway = fixture::railwayBody(fixture::railwayPage(listingsRailway));
+    // Cut inside the second listing's travel date: "2011-12-2" would still read as a date.
+    const auto cut = pageRailway.find("2011-12-25") + 9;
+    server.add("/stall/hcp", fixture::stall(pageRailway, cut));
+
+    EXPECT_EQ(run58(at("/stall/58"), {}, shortLimits), WM_FAIL_SP58);
+    EXPECT_EQ(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits), WM_FAIL_SPHUOCHEPIAO);
+    EXPECT_EQ(store->size(), 0u);
+}
+
+TEST_F(ListingWorkers, the_other_encoding_really_holds_listings_in_its_own)
+{
+    // The counterpart of page_in_the_other_encoding: each page read in its own encoding.
+    server.add("/good/58",
+        fixture::page(
+            fixture::classifiedsBody(fixture::classifiedsPage({ classifiedsListing(1) }))));
+    server.add("/good/hcp",
+        fixture::page(
+            fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })), fixture::htmlGbk));
+    EXPECT_EQ(run58(at("/good/58")), WM_FINISH_SP58);
+    EXPECT_EQ(runRailway(at("/good/hcp").toUtf8()), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(store->size(), 2u);
+}
+
+TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
+{
+    QString closed;
+    {
+        fixture::FixtureServer gone;
+        closed = gone.base() + u"/nothing"_s;
+    }
+    EXPECT_EQ(run58(closed), WM_FAIL_SP58);
+    EXPECT_EQ(runRailway(closed.toUtf8()), WM_FAIL_SPHUOCHEPIAO);
+}
+
+TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run_finishes)
+{
+    std::vector<FixtureListing> listings
+        = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
+    listings[1].releaseTime = u"08-32 10:00"_s;
+    server.add("/bad/release",
+        fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
+    EXPECT_EQ(run58(at("/bad/release")), WM_FINISH_SP58);
+    EXPECT_EQ(store->size(), 2u);
+}
+
+// ---- two workers at the same time ----------------------------------------------------------
+
+// Listings whose addresses the two sites share: listing i of either site has the address
+// <railway listing address>zr/i.html (the classifieds site linking it whole, in mixed
+// letter case for every third).
+std::vector<FixtureListing> sharedListings(const Sites &sites, int from, int to, bool classifieds)
+{
+    std::vector<FixtureListing> listings;
+    for (int i = from; i < to; ++i) {
+        FixtureListing l = classifieds ? classifiedsListing(i) : railwayListing(i);
+        const QString path = (i % 3 == 0 ? u"ZR/"_s : u"zr/"_s) + QString::number(i) + u".html"_s;
+        l.link = classifieds ? sites.railwayListing + path : path;
+        listings.push_back(l);
+    }
+    return listings;
+}
+
+void expectOneRecordPerAddress(const ListingStore &store, int expected)
+{
+    const auto records = store.snapshot();
+    ASSERT_EQ(records.size(), std::size_t(expected));
+    QSet<QString> urls;
+    QSet<QString> ids;
+    for (const TInfo_SP &r : records) {
+        urls.insert(r.url.toCaseFolded());
+        ids.insert(r.id);
+    }
+    EXPECT_EQ(urls.size(), expected) << "a duplicate address";
+    EXPECT_EQ(ids.size(), expected) << "a duplicate id";
+    for (int i = 0; i < expected; ++i)
+        EXPECT_TRUE(ids.contains(QString::number(i))) << "id " << i << " missing";
+    EXPECT_EQ(store.nextListingId(), expected);
+}
+
+TEST_F(ListingWorkers, two_workers_accepting_at_once_lose_nothing_and_repeat_nothing)
+{
+    // Classifieds listings 0..399, railway listings 200..599: 600 addresses in all.
+    server.add("/both/58",
+        fixture::page(fixture::classifiedsBody(
+            fixture::classifiedsPage(sharedListings(sites, 0, 400, true)))));
+    server.add("/both/hcp",
+        fixture::page(
+            fixture::railwayBody(fixture::railwayPage(sharedListings(sites, 200, 600, false))),
+            fixture::htmlGbk));
+    for (int round = 0; round < 3; ++round) {
+        store = std::make_shared<ListingStore>();
+        ThreadSP_58(at("/both/58"), port.handle(), store, clock, context());
+        ThreadSP_huochepiao(at("/both/hcp").toUtf8(), port.handle(), store, clock, context());
+        const QList<quint32> got = waitForMessages(2);
+        EXPECT_TRUE(got.contains(WM_FINISH_SP58));
+        EXPECT_TRUE(got.contains(WM_FINISH_SPHUOCHEPIAO));
+        expectOneRecordPerAddress(*store, 600);
+    }
+}
+
+TEST(ConcurrentAcceptance, two_readers_of_overlapping_pages_share_one_store)
+{
+    const Sites sites = fixture::fixtureSites(u"http://fx"_s);
+    const QString classifieds = fixture::classifiedsPage(sharedListings(sites, 0, 1500, true));
+    const QString railway = fixture::railwayPage(sharedListings(sites, 500, 2000, false));
+    for (int round = 0; round < 5; ++round) {
+        ListingStore store;
+        std::latch start(2);
+        int added58 = 0;
+        int addedRailway = 0;
+        std::thread a([&] {
+            start.arrive_and_wait();
+            added58 = readListings_58(classifieds, store, testNow());
+        });
+        std::thread b([&] {
+            start.arrive_and_wait();
+            addedRailway = readListings_huochepiao(railway, store, testNow(), sites);
+        });
+        a.join();
+        b.join();
+        EXPECT_EQ(added58 + addedRailway, 2000);
+        expectOneRecordPerAddress(store, 2000);
+    }
+}
+
+} // namespace

@@ -1,0 +1,713 @@
+// The transfer-listing tab end to end, offscreen: starting and stopping, the collection loop
+// against the fixture sites, the grid with its filters, the alert, and the grid's menu,
+// through the recording fakes.
+
+#include "listings/ListingStore.h"
+#include "platform/DateEdit.h"
+#include "platform/TooltipBalloon.h"
+#include "platform/Worker.h"
+#include "tests/support/FixtureListings.h"
+#include "tests/support/FixtureSites.h"
+#include "tests/support/Printers.h"
+#include "tests/listings/ListingTestSupport.h"
+#include "tests/app/MainWindowHarness.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString alertTitle = u"Ambrolin提示"_s;
+const QString alertText = u"搜集到新的火车票转让信息，请及时查看！！"_s;
+const std::string classifiedsSearch = fixture::classifiedsPrefix + "/huochepiao/beijing-shanghai/";
+const std::string railwaySearch
+    = fixture::railwaySearchTarget(fixture::sampleFrom, fixture::sampleTo);
+
+// How many requests a route is answering at once, and the most it ever answered at once.
+struct InFlight
+{
+    std::atomic<int> now { 0 };
+    std::atomic<int> most { 0 };
+    std::atomic<int> served { 0 };
+};
+
+// A sample listing page of the classifieds site that takes `delay` to answer.
+fixture::Route slowClassifieds(std::shared_ptr<InFlight> flight, std::chrono::milliseconds delay)
+{
+    return fixture::generated([flight, delay] {
+        const int now = ++flight->now;
+        int most = flight->most;
+        while (now > most && !flight->most.compare_exchange_weak(most, now)) { }
+        std::this_thread::sleep_for(delay);
+        const int n = ++flight->served;
+        --flight->now;
+        return fixture::classifiedsBody(
+            fixture::classifiedsPage(fixture::sampleClassifiedsListings(n)));
+    });
+}
+
+class ListingTabTest : public MainWindowHarness
+{
+protected:
+    fixture::FixtureServer server;
+    ListingPinyin pinyin;
+
+    void SetUp() override
+    {
+        MainWindowHarness::SetUp();
+        server.addSite(fixture::registerAllSites);
+        setCurrentSites(fixture::fixtureSites(server.base()));
+        // The fixture's listings travel from today on and were released minutes ago.
+        fakes.clock->setNow(QDateTime::currentDateTime());
+        fetchLimits = FetchLimits { 2s, 5s, maxPageBytes };
+        directFetchLimits = FetchLimits { 0ms, 5s, maxPageBytes };
+        listingLoopInterval = 30ms;
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(platform::waitForWorkers(10s));
+        MainWindowHarness::TearDown();
+    }
+
+    // A started window on the listing tab, set to search 北京 → 上海 over five days.
+    std::unique_ptr<TFormMain> listingWindow()
+    {
+        auto window = newActiveWindow();
+        QTest::mouseClick(window->btnSP, Qt::LeftButton);
+        window->Text_sp_StartStation->setText(fixture::sampleFrom);
+        window->Text_sp_ArriveStation->setText(fixture::sampleTo);
+        window->date_range->setCurrentIndex(4);
+        return window;
+    }
+
+    int requestsTo(const std::string &target) const
+    {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.target.starts_with(target) ? 1 : 0;
+        return n;
+    }
+
+    static QStringList column(const TFormMain &w, int c)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = w.StringGrid_SP_info->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, c).data().toString();
+        while (!texts.isEmpty() && texts.last().isEmpty())
+            texts.removeLast();
+        return texts;
+    }
+
+    static int rowOf(const TFormMain &w, const QString &id)
+    {
+        return int(column(w, 0).indexOf(id));
+    }
+
+    static void selectRow(TFormMain &w, int row)
+    {
+        w.StringGrid_SP_info->setCurrentIndex(w.StringGrid_SP_info->model()->index(row, 1));
+    }
+
+    static bool inFlight(const QString &source)
+    {
+        const std::lock_guard guard(threadFlagsLock);
+        return threadFlags->contains(source);
+    }
+
+    // Puts a listing into the store as a source would; returns its id.
+    static QString collect(const QString &url, const QString &seat,
+        const QString &released = u"2011-08-19 10:00:00"_s, const QString &train = u"K21"_s,
+        const QString &startDate = u"2011-08-25"_s)
+    {
+        QString id;
+        listSP->accept(url, [&]() -> std::optional<TInfo_SP> {
+            TInfo_SP l;
+            l.train = train;
+            l.startStation = u"北京"_s;
+            l.arriveStation = u"上海"_s;
+            l.seatType = seat;
+            l.ticketCount = u"1"_s;
+            l.startDate = startDate;
+            l.releaseTime = released;
+            l.url = url;
+            l.infoSource = u"58同城"_s;
+            l.isNew = u"新"_s;
+            return l;
+        });
+        id = QString::number(listSP->nextListingId() - 1);
+        return id;
+    }
+
+    // A double click as the user makes it: a click, then the second press.
+    static void doubleClick(QTableView *grid, QPoint at)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Waits for the modal window opened next, hands it to `inspect` and closes it.
+    static void closeModalWhenShown(std::function<void(QWidget *)> inspect)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect = std::move(inspect)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            inspect(modal);
+            modal->close();
+        });
+        timer->start();
+    }
+};
+
+// A window whose tab is not started and whose grid is filled by hand.
+class ListingGridTest : public ListingTabTest
+{
+protected:
+    void SetUp() override
+    {
+        ListingTabTest::SetUp();
+        fakes.clock->setNow(QDateTime(QDate(2011, 8, 19), QTime(10, 30)));
+    }
+};
+
+TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜集"_s);
+    EXPECT_EQ(w.btn_sp_start->property("Tag").toInt(), 0);
+    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
+    EXPECT_FALSE(w.Timer_SP_Loop->isActive());
+    EXPECT_EQ(w.Timer_SP_Loop->interval(), 3);
+    for (QCheckBox *box : { w.CheckBox_sp_all, w.CheckBox_sp_rw, w.CheckBox_sp_yw, w.CheckBox_sp_rz,
+             w.CheckBox_sp_yz, w.CheckBox_sp_zp, w.isAutoSP, w.isAlert })
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_FALSE(w.isBack_SP->isChecked());
+    EXPECT_EQ(w.isAutoSP->text(), u"实时搜集转让票"_s);
+    EXPECT_EQ(w.isAlert->text(), u"如有新票，弹出提醒"_s);
+
+    QTableView *grid = w.StringGrid_SP_info;
+    EXPECT_EQ(grid->model()->columnCount(), 10);
+    EXPECT_EQ(grid->model()->rowCount(), 50);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    QStringList heads;
+    for (int c = 1; c < grid->model()->columnCount(); ++c)
+        heads << grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(heads,
+        (QStringList { u"序号"_s, QString(), u"车次"_s, u"出发站 - 到达站"_s, u"席别"_s, u"票数"_s,
+            u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s }));
+    QStringList items;
+    for (const QAction *a : w.PopupMenu1->actions())
+        items << (a->isSeparator() ? u"-"_s : a->text());
+    EXPECT_EQ(items,
+        (QStringList {
+            u"查看联系方式"_s, u"时刻表/票价"_s, u"-"_s, u"清除查看过的"_s, u"清除当前所有"_s }));
+
+    const QPoint at(20, 20);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &menuEvent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PopupMenu1->isVisible(); }, 2000));
+    w.PopupMenu1->hide();
+}
+
+TEST_F(ListingTabTest, bad_inputs_point_the_balloon_at_their_box_and_start_nothing)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    const QString today = fakes.clock->now().date().toString(dateFormat);
+    const QString yesterday = fakes.clock->now().date().addDays(-1).toString(dateFormat);
+    struct Case
+    {
+        QString start, arrive, date;
+        QWidget *box;
+        QString message;
+    };
+    const Case cases[] = {
+        { {}, u"上海"_s, today, w.Text_sp_StartStation, u"    请输入出发站,或者输入车次！"_s },
+        { u"北京"_s, {}, today, w.Text_sp_ArriveStation, u"    请输入到达站，或者车次！"_s },
+        { u"北京"_s, u"上海"_s, u"2011-13-01"_s, w.Text_sp_StartTime,
+            u"    这是什么日期？请填写正确的日期！"_s },
+        { u"北京"_s, u"上海"_s, yesterday, w.Text_sp_StartTime,
+            u"发车日期已过，莫非您想回到过去？"_s },
+    };
+    for (const Case &c : cases) {
+        w.Text_sp_StartStation->setText(c.start);
+        w.Text_sp_ArriveStation->setText(c.arrive);
+        w.Text_sp_StartTime->setText(c.date);
+        QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+        EXPECT_TRUE(w.tooltip->isVisible()) << c.message.toStdString();
+        EXPECT_EQ(w.tooltip->message(), c.message);
+        EXPECT_EQ(w.tooltip->target(), c.box) << c.message.toStdString();
+        EXPECT_TRUE(c.box->hasFocus()) << c.message.toStdString();
+        EXPECT_FALSE(w.isCollectingSP());
+        EXPECT_FALSE(w.N6->isEnabled());
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_and_an_alert)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    EXPECT_FALSE(w.tooltip->isVisible());
+    EXPECT_TRUE(w.isCollectingSP());
+    EXPECT_EQ(w.btn_sp_start->text(), u"实时搜集..."_s);
+    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[1].cacheKey());
+    EXPECT_TRUE(w.N6->isEnabled());
+    for (QWidget *input : std::initializer_list<QWidget *> { w.Text_sp_StartStation,
+             w.Text_sp_ArriveStation, w.text_train_sp, w.isBack_SP, w.Text_sp_StartTime })
+        EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
+    for (QWidget *input : std::initializer_list<QWidget *> {
+             w.CheckBox_sp_rw, w.date_range, w.isAutoSP, w.isAlert, w.btn_sp_start })
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+
+    // Every answer of the fixture sites holds one listing more than the one before.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return requestsTo(classifiedsSearch) >= 3 && requestsTo(railwaySearch) >= 3; },
+        15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return column(w, 0).size() >= 10; }, 15000));
+    w.N6->trigger();
+    EXPECT_FALSE(w.Timer_SP_Loop->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([] { return threadFlags->isEmpty(); }, 15000));
+
+    const QStringList sources = column(w, 9);
+    EXPECT_TRUE(sources.contains(u"58同城"_s));
+    EXPECT_TRUE(sources.contains(u"火车票网"_s));
+    EXPECT_EQ(column(w, 2), QStringList(sources.size(), u"新"_s));
+    QStringList numbers;
+    for (int i = 1; i <= sources.size(); ++i)
+        numbers << QString::number(i);
+    EXPECT_EQ(column(w, 1), numbers);
+
+    // Newest first: the release times of the rows' listings never rise.
+    QHash<QString, QString> released;
+    for (const TInfo_SP &l : listSP->snapshot())
+        released.insert(l.id, l.releaseTime);
+    const QStringList ids = column(w, 0);
+    for (int i = 1; i < ids.size(); ++i)
+        EXPECT_GE(released.value(ids[i - 1]), released.value(ids[i])) << i;
+
+    ASSERT_FALSE(fakes.sound->played.isEmpty());
+    EXPECT_EQ(fakes.sound->played.front(), tempPath + u"notify.mp3"_s);
+    EXPECT_EQ(fakes.trayIcon->balloons.size(), fakes.sound->played.size());
+    EXPECT_EQ(fakes.trayIcon->balloons.front(), (Balloon { alertTitle, alertText }));
+    EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
+}
+
+TEST_F(ListingTabTest, one_fetch_per_source_at_a_time_and_a_stalled_source_holds_up_nothing)
+{
+    auto flight = std::make_shared<InFlight>();
+    server.add(classifiedsSearch, slowClassifieds(flight, 150ms));
+    server.add(railwaySearch, fixture::stall(std::string(200, 'x'), 10));
+    directFetchLimits = FetchLimits { 0ms, 3s, maxPageBytes };
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flight->served >= 3; }, 15000));
+    EXPECT_EQ(requestsTo(railwaySearch), 1);
+    EXPECT_TRUE(inFlight(u"huochepiao"_s));
+    // The stalled fetch times out, fails without a word, and the source is fetched again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(railwaySearch) >= 2; }, 15000));
+    EXPECT_EQ(flight->most, 1);
+    EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
+    EXPECT_FALSE(column(w, 0).isEmpty());
+}
+
+TEST_F(ListingTabTest, stopping_never_checks_the_inputs_and_a_new_start_begins_afresh)
+{
+    listingLoopInterval = 1h;
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return column(w, 0).size() >= 3 && threadFlags->isEmpty(); }, 15000));
+    const int firstListings = int(listSP->size());
+
+    // Past midnight the date the collection started with lies in the past.
+    fakes.clock->setNow(fakes.clock->now().addDays(2));
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    EXPECT_FALSE(w.tooltip->isVisible());
+    EXPECT_FALSE(w.isCollectingSP());
+    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜索"_s);
+    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
+    EXPECT_FALSE(w.N6->isEnabled());
+    EXPECT_TRUE(w.Text_sp_StartStation->isEnabled() && w.isBack_SP->isEnabled());
+    EXPECT_EQ(listSP->size(), 0u);
+    EXPECT_TRUE(listSP->seenUrls().isEmpty());
+
+    fakes.clock->setNow(QDateTime::currentDateTime());
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    EXPECT_TRUE(w.isCollectingSP());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return threadFlags->isEmpty() && listSP->size() > 0; }, 15000));
+    EXPECT_GT(int(listSP->size()), firstListings) << "the same listings are collected again";
+}
+
+TEST_F(ListingTabTest, enter_in_the_arrival_box_starts_without_discarding)
+{
+    listingLoopInterval = 1h;
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    collect(u"http://127.0.0.1/kept.html"_s, u"硬卧"_s);
+    w.Text_sp_ArriveStation->setFocus();
+    QTest::keyClick(w.Text_sp_ArriveStation, Qt::Key_Return);
+    EXPECT_TRUE(w.isCollectingSP());
+    EXPECT_TRUE(listSP->seenUrls().contains(u"http://127.0.0.1/kept.html"_s));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return threadFlags->isEmpty() && listSP->size() > 1; }, 15000));
+    EXPECT_TRUE(column(w, 0).contains(u"0"_s));
+}
+
+TEST_F(ListingTabTest, one_shot_collection_fetches_each_source_once_and_reports_a_failure)
+{
+    server.add(classifiedsSearch, fixture::page("<html>500</html>", fixture::htmlUtf8, 500));
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.isAutoSP, Qt::LeftButton);
+    ASSERT_FALSE(w.isAutoSP->isChecked());
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isCollectingSP(); }, 5000));
+    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜索"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return threadFlags->isEmpty() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
+
+    const QList<MessageBoxEntry> failure { { MessageBoxKind::Information, u"搜索失败！"_s } };
+    EXPECT_EQ(fakes.messageBoxes->shown, failure);
+    EXPECT_EQ(requestsTo(classifiedsSearch), 1);
+    EXPECT_EQ(requestsTo(railwaySearch), 1);
+    EXPECT_EQ(column(w, 9), QStringList(fixture::sampleFirstListings, u"火车票网"_s));
+}
+
+TEST_F(ListingTabTest, one_shot_collection_reports_a_railway_error_page_as_a_failure)
+{
+    server.add(railwaySearch, fixture::page("<html>404</html>", fixture::htmlGbk, 404));
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.isAutoSP, Qt::LeftButton);
+    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return threadFlags->isEmpty() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
+
+    const QList<MessageBoxEntry> failure { { MessageBoxKind::Information, u"搜索失败！"_s } };
+    EXPECT_EQ(fakes.messageBoxes->shown, failure);
+    EXPECT_EQ(requestsTo(railwaySearch), 1);
+    EXPECT_EQ(column(w, 9), QStringList(fixture::sampleFirstListings, u"58同城"_s));
+}
+
+TEST_F(ListingTabTest, real_time_failures_are_silent_and_retried)
+{
+    server.add(classifiedsSearch, fixture::page("<html>500</html>", fixture::htmlUtf8, 500));
+    auto window = listingWindow();
+    QTest::mouseClick(window->btn_sp_start, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(classifiedsSearch) >= 3; }, 15000));
+    EXPECT_TRUE(window->isCollectingSP());
+    EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
+}
+
+// ---- the grid, filled by hand ---------------------------------------------------------
+
+TEST_F(ListingGridTest, seat_class_boxes_filter_the_grid)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    collect(u"http://127.0.0.1/1.html"_s, u"软卧"_s);
+    collect(u"http://127.0.0.1/2.html"_s, u"硬卧"_s);
+    collect(u"http://127.0.0.1/3.html"_s, u"无座"_s);
+    w.updateInfo_SP();
+    ASSERT_EQ(column(w, 5).size(), 3);
+
+    QTest::mouseClick(w.CheckBox_sp_yw, Qt::LeftButton);
+    EXPECT_EQ(column(w, 5), (QStringList { u"软卧"_s, u"无座"_s }));
+    QTest::mouseClick(w.CheckBox_sp_all, Qt::LeftButton);
+    EXPECT_TRUE(column(w, 0).isEmpty());
+    EXPECT_EQ(seatTypeFilter, QString());
+    for (QCheckBox *box : { w.CheckBox_sp_rw, w.CheckBox_sp_yw, w.CheckBox_sp_rz, w.CheckBox_sp_yz,
+             w.CheckBox_sp_zp })
+        EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(w.CheckBox_sp_zp, Qt::LeftButton);
+    EXPECT_EQ(column(w, 5), QStringList { u"无座"_s });
+    QTest::mouseClick(w.CheckBox_sp_all, Qt::LeftButton);
+    EXPECT_EQ(seatTypeFilter, initialSeatTypeFilter);
+    EXPECT_EQ(column(w, 5).size(), 3);
+}
+
+TEST_F(ListingGridTest, new_listings_alert_once_and_the_alert_waits_while_alerts_are_off)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    collect(u"http://127.0.0.1/1.html"_s, u"软卧"_s);
+    w.updateInfo_SP();
+    w.updateInfo_SP();
+    EXPECT_EQ(fakes.sound->played.size(), 1);
+    EXPECT_EQ(fakes.trayIcon->balloons, QList<Balloon> { (Balloon { alertTitle, alertText }) });
+
+    // Listings shown before bring no alert when a seat class comes back.
+    QTest::mouseClick(w.CheckBox_sp_rw, Qt::LeftButton);
+    QTest::mouseClick(w.CheckBox_sp_rw, Qt::LeftButton);
+    EXPECT_EQ(fakes.sound->played.size(), 1);
+
+    QTest::mouseClick(w.isAlert, Qt::LeftButton);
+    collect(u"http://127.0.0.1/2.html"_s, u"硬卧"_s);
+    w.updateInfo_SP();
+    EXPECT_EQ(fakes.sound->played.size(), 1);
+    EXPECT_EQ(newTicketFlag, 1);
+    QTest::mouseClick(w.isAlert, Qt::LeftButton);
+    w.updateInfo_SP();
+    EXPECT_EQ(fakes.sound->played.size(), 2);
+    EXPECT_EQ(fakes.trayIcon->balloons.size(), 2);
+    EXPECT_EQ(newTicketFlag, 0);
+}
+
+TEST_F(ListingGridTest, opening_a_listing_by_id_marks_it_viewed_and_opens_only_web_addresses)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    const QString web
+        = collect(u"http://127.0.0.1/zr/1.html"_s, u"软卧"_s, u"2011-08-19 10:05:00"_s);
+    const QString upper
+        = collect(u"HTTPS://127.0.0.1/zr/2.html"_s, u"软卧"_s, u"2011-08-19 10:04:00"_s);
+    const QString script = collect(u"javascript:alert(1)"_s, u"软卧"_s, u"2011-08-19 10:03:00"_s);
+    const QString file = collect(u"file:///etc/passwd"_s, u"软卧"_s, u"2011-08-19 10:02:00"_s);
+    w.updateInfo_SP();
+
+    QTableView *grid = w.StringGrid_SP_info;
+    for (const QString &id : { script, upper, file }) {
+        grid->setCurrentIndex(grid->model()->index(rowOf(w, id), 1));
+        w.N1->trigger();
+    }
+    const int row = rowOf(w, web);
+    const QRect cell = grid->visualRect(grid->model()->index(row, 3));
+    doubleClick(grid, cell.center());
+
+    EXPECT_EQ(fakes.shell->opened,
+        (QStringList { u"HTTPS://127.0.0.1/zr/2.html"_s, u"http://127.0.0.1/zr/1.html"_s }));
+    EXPECT_TRUE(fakes.shell->refused.isEmpty()) << "nothing else reached the shell";
+    EXPECT_EQ(column(w, 0).size(), 4);
+    EXPECT_TRUE(column(w, 2).join(QString()).isEmpty()) << "every listing is marked viewed";
+
+    // A row without a listing leads nowhere.
+    const QRect empty = grid->visualRect(grid->model()->index(8, 3));
+    doubleClick(grid, empty.center());
+    EXPECT_EQ(fakes.shell->opened.size(), 2);
+}
+
+TEST_F(ListingGridTest, removing_viewed_or_all_listings_keeps_them_from_coming_back)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    const QString viewed
+        = collect(u"http://127.0.0.1/a.html"_s, u"软卧"_s, u"2011-08-19 10:05:00"_s);
+    const QString kept = collect(u"http://127.0.0.1/b.html"_s, u"软卧"_s, u"2011-08-19 10:04:00"_s);
+    w.updateInfo_SP();
+    selectRow(w, rowOf(w, viewed));
+    w.N1->trigger();
+
+    w.N4->trigger();
+    EXPECT_EQ(column(w, 0), QStringList { kept });
+    w.N5->trigger();
+    EXPECT_TRUE(column(w, 0).isEmpty());
+    EXPECT_EQ(listSP->size(), 0u);
+    EXPECT_EQ(listSP->seenUrls().size(), 2);
+    EXPECT_EQ(listSP->accept(u"http://127.0.0.1/a.html"_s, [] { return TInfo_SP {}; }),
+        ListingStore::Outcome::Seen);
+}
+
+TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    const QString id = collect(u"http://127.0.0.1/t.html"_s, u"软卧"_s, {}, u"T109"_s);
+    w.updateInfo_SP();
+    selectRow(w, rowOf(w, id));
+    // A newer listing takes the first row; the selection stays with T109.
+    collect(u"http://127.0.0.1/k.html"_s, u"软卧"_s, u"2011-08-19 10:20:00"_s, u"K21"_s);
+    w.updateInfo_SP();
+    ASSERT_EQ(rowOf(w, id), 1);
+    QString name;
+    QString train;
+    closeModalWhenShown([&](QWidget *modal) {
+        name = modal->objectName();
+        if (const auto *box = modal->findChild<QLineEdit *>(u"trainNumber"_s))
+            train = box->text();
+    });
+    w.N2->trigger();
+    EXPECT_EQ(name, u"timetableWindow"_s);
+    EXPECT_EQ(train, u"T109"_s);
+}
+
+// A row stands for a listing. Listings a (10:01) and b (10:02) travel on 08-25, c (10:03) on
+// 08-27; over five days from 08-25 the grid shows c, b, a. The user selects a row, something
+// changes the grid, and then it shows exactly the listings that pass, numbered 1, 2, 3 ...
+// with blank rows below; the selected listing is still selected wherever it went, or nothing
+// is when it is gone; and "查看联系方式" and a double click open the selected listing only,
+// while a double click on a blank row opens nothing.
+TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
+{
+    using Change = std::function<void(TFormMain &)>;
+    QHash<QString, QString> ids; // listing name → id
+    const auto url
+        = [](const QString &name) -> QString { return u"http://127.0.0.1/"_s + name + u".html"_s; };
+    const auto add = [&](const QString &name, const QString &seat, const QString &released,
+                         const QString &date) {
+        ids.insert(name, collect(url(name), seat, u"2011-08-19 "_s + released, u"K21"_s, date));
+    };
+    const Change newer = [&](TFormMain &w) {
+        add(u"d"_s, u"软卧"_s, u"10:05:00"_s, u"2011-08-26"_s);
+        w.updateInfo_SP();
+    };
+    const Change narrow = [](TFormMain &w) {
+        w.date_range->setCurrentIndex(0);
+        w.updateInfo_SP(); // as after a finished fetch
+    };
+    const Change click = [](TFormMain &w) { QTest::mouseClick(w.CheckBox_sp_yw, Qt::LeftButton); };
+    struct Case
+    {
+        const char *what;
+        QString select; // the listing the user selects; empty: a blank row
+        Change change;
+        QStringList shown; // the listings by row afterwards
+        QString selected; // the listing selected afterwards; empty: none
+    };
+    const Case cases[] = {
+        { "a newer listing moves the selected one down", u"b"_s, newer,
+            { u"d"_s, u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
+        { "the selected listing moves up when the range narrows", u"a"_s, narrow,
+            { u"b"_s, u"a"_s }, u"a"_s },
+        { "a listing the range leaves out is no longer selected", u"c"_s, narrow,
+            { u"b"_s, u"a"_s }, {} },
+        { "opening a listing keeps it selected", u"b"_s, [](TFormMain &w) { w.N1->trigger(); },
+            { u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
+        { "a removed listing is no longer selected", u"b"_s,
+            [](TFormMain &w) {
+                w.N1->trigger();
+                w.N4->trigger();
+            },
+            { u"c"_s, u"a"_s }, {} },
+        { "removing all empties the grid", u"c"_s, [](TFormMain &w) { w.N5->trigger(); }, {}, {} },
+        { "the start button's discard empties the grid, even when it starts nothing", u"a"_s,
+            [](TFormMain &w) {
+                w.Text_sp_StartStation->clear();
+                QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+            },
+            {}, {} },
+        { "a seat class box keeps a listing it still shows selected", u"a"_s, click,
+            { u"c"_s, u"a"_s }, u"a"_s },
+        { "a seat class box hides the selected listing", u"b"_s, click, { u"c"_s, u"a"_s }, {} },
+        { "a selected blank row is not given to a listing that comes in", {}, newer,
+            { u"d"_s, u"c"_s, u"b"_s, u"a"_s }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSharedState();
+        ids.clear();
+        fakes.shell->opened.clear();
+        auto window = listingWindow();
+        TFormMain &w = *window;
+        QTableView *grid = w.StringGrid_SP_info;
+        w.Text_sp_StartTime->setText(u"2011-08-25"_s);
+        add(u"a"_s, u"软卧"_s, u"10:01:00"_s, u"2011-08-25"_s);
+        add(u"b"_s, u"硬卧"_s, u"10:02:00"_s, u"2011-08-25"_s);
+        add(u"c"_s, u"软卧"_s, u"10:03:00"_s, u"2011-08-27"_s);
+        w.updateInfo_SP();
+        ASSERT_EQ(column(w, 0), (QStringList { ids[u"c"_s], ids[u"b"_s], ids[u"a"_s] }));
+        const int selectRow = c.select.isEmpty() ? 5 : rowOf(w, ids[c.select]);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(selectRow, 3)).center());
+
+        c.change(w);
+
+        QStringList shown;
+        QStringList numbers;
+        for (const QString &name : c.shown) {
+            shown << ids[name];
+            numbers << QString::number(numbers.size() + 1);
+        }
+        EXPECT_EQ(column(w, 0), shown);
+        EXPECT_EQ(column(w, 1), numbers) << "rows below the listings are blank";
+        EXPECT_EQ(grid->model()->rowCount(), 50);
+        const QModelIndexList selected = grid->selectionModel()->selectedRows(3);
+        if (c.selected.isEmpty()) {
+            EXPECT_TRUE(selected.isEmpty());
+        } else {
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.front().row(), shown.indexOf(ids[c.selected]));
+        }
+
+        // The selected listing's own page, and nothing from a blank row.
+        const qsizetype openedBefore = fakes.shell->opened.size();
+        const QStringList marksBefore = column(w, 2);
+        w.N1->trigger();
+        const int row = c.selected.isEmpty() ? int(shown.size()) + 1 : int(selected.front().row());
+        doubleClick(grid, grid->visualRect(grid->model()->index(row, 3)).center());
+        const QStringList opened = fakes.shell->opened.mid(openedBefore);
+        if (c.selected.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(column(w, 2), marksBefore) << "no listing was marked viewed";
+        } else {
+            EXPECT_EQ(opened, QStringList(2, url(c.selected)));
+        }
+    }
+}
+
+// After a seat-class box, the grid shows its first rows.
+TEST_F(ListingGridTest, seat_class_boxes_scroll_the_grid_to_its_top)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    w.Text_sp_StartTime->clear();
+    for (int i = 0; i < 80; ++i)
+        collect(u"http://127.0.0.1/%1.html"_s.arg(i), u"软卧"_s);
+    w.updateInfo_SP();
+    QScrollBar *bar = w.StringGrid_SP_info->verticalScrollBar();
+    for (QCheckBox *box : { w.CheckBox_sp_zp, w.CheckBox_sp_zp, w.CheckBox_sp_all }) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            bar->setValue(bar->maximum());
+            return bar->value() > 10;
+        }));
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(bar->value(), 0) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(ListingGridTest, return_trip_box_swaps_the_stations_both_ways)
+{
+    auto window = listingWindow();
+    TFormMain &w = *window;
+    QTest::mouseClick(w.isBack_SP, Qt::LeftButton);
+    EXPECT_EQ(w.Text_sp_StartStation->text(), u"上海"_s);
+    EXPECT_EQ(w.Text_sp_ArriveStation->text(), u"北京"_s);
+    QTest::mouseClick(w.isBack_SP, Qt::LeftButton);
+    EXPECT_EQ(w.Text_sp_StartStation->text(), u"北京"_s);
+}
+
+} // namespace
