@@ -1,6 +1,7 @@
 #include "app/HistoryFile.h"
 
-#include "foundation/UnitFunction.h"
+#include "common/DateTexts.h"
+#include "common/ProxySettings.h"
 
 namespace {
 
@@ -47,16 +48,16 @@ QString unprotectPassword(const platform::DataProtection &protection, const QStr
     return openPassword(protection, stored).value_or(QString());
 }
 
-TInfo_Proxy readProxySettings(
+ProxySettings readProxySettings(
     const platform::IniFile &file, const platform::DataProtection &protection)
 {
     const platform::IniDocument ini = file.load();
-    TInfo_Proxy proxy;
-    proxy.proxyType = ini.readInteger(sectionProxy, QStringLiteral("proxyType"), 0);
-    proxy.proxyAddress = ini.readString(sectionProxy, QStringLiteral("proxyAddress"), QString());
-    proxy.proxyPost = ini.readString(sectionProxy, QStringLiteral("proxyPost"), QString());
-    proxy.proxyUser = ini.readString(sectionProxy, QStringLiteral("proxyUser"), QString());
-    proxy.proxyPassword = unprotectPassword(
+    ProxySettings proxy;
+    proxy.type = ini.readInteger(sectionProxy, QStringLiteral("proxyType"), 0);
+    proxy.address = ini.readString(sectionProxy, QStringLiteral("proxyAddress"), QString());
+    proxy.port = ini.readString(sectionProxy, QStringLiteral("proxyPost"), QString());
+    proxy.user = ini.readString(sectionProxy, QStringLiteral("proxyUser"), QString());
+    proxy.password = unprotectPassword(
         protection, ini.readString(sectionProxy, QStringLiteral("proxyPassword"), QString()));
     return proxy;
 }
@@ -82,7 +83,7 @@ HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &t
 }
 
 void writeHistory(platform::IniFile &file, const platform::DataProtection &protection,
-    const TInfo_Proxy &proxy, const HistoryInputs &in)
+    const ProxySettings &proxy, const HistoryInputs &in)
 {
     file.edit([&](platform::IniDocument &ini) {
         // A stored password that cannot be opened now (its key is gone or refused) read as
@@ -90,15 +91,15 @@ void writeHistory(platform::IniFile &file, const platform::DataProtection &prote
         // so that it opens again once the key is back.
         const QString stored = ini.readString(sectionProxy, QStringLiteral("proxyPassword"), {});
         const bool keepStored
-            = proxy.proxyPassword.isEmpty() && !openPassword(protection, stored).has_value();
+            = proxy.password.isEmpty() && !openPassword(protection, stored).has_value();
 
-        ini.writeInteger(sectionProxy, QStringLiteral("proxyType"), proxy.proxyType);
-        ini.writeString(sectionProxy, QStringLiteral("proxyAddress"), proxy.proxyAddress);
-        ini.writeString(sectionProxy, QStringLiteral("proxyPost"), proxy.proxyPost);
-        ini.writeString(sectionProxy, QStringLiteral("proxyUser"), proxy.proxyUser);
+        ini.writeInteger(sectionProxy, QStringLiteral("proxyType"), proxy.type);
+        ini.writeString(sectionProxy, QStringLiteral("proxyAddress"), proxy.address);
+        ini.writeString(sectionProxy, QStringLiteral("proxyPost"), proxy.port);
+        ini.writeString(sectionProxy, QStringLiteral("proxyUser"), proxy.user);
         if (!keepStored)
             ini.writeString(sectionProxy, QStringLiteral("proxyPassword"),
-                protectPassword(protection, proxy.proxyPassword));
+                protectPassword(protection, proxy.password));
         ini.writeString(sectionYP, QStringLiteral("startStation"), in.ypStartStation);
         ini.writeString(sectionYP, QStringLiteral("arriveStation"), in.ypArriveStation);
         ini.writeString(sectionYP, QStringLiteral("startTime"), in.ypStartTime);

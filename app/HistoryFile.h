@@ -3,7 +3,7 @@
 // The history settings file "historyLog.ini": the proxy settings and the last inputs of
 // the two search tabs, kept from one run to the next.
 
-#include "foundation/Define.h"
+#include "common/ProxySettings.h"
 #include "platform/DataProtection.h"
 #include "platform/IniFile.h"
 
@@ -32,7 +32,7 @@ inline constexpr int dateRangeEntries = 20;
 // The mark in front of a protected password; a value without it is an old plain password.
 inline const QString protectedPasswordMark = QStringLiteral("protected:");
 
-TInfo_Proxy readProxySettings(
+ProxySettings readProxySettings(
     const platform::IniFile &ini, const platform::DataProtection &protection);
 
 // Reads the stored inputs. Dates come back as "yyyy-MM-dd"; an empty or unreadable date
@@ -45,7 +45,7 @@ HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &t
 // it stands unless `proxy` carries a password. Raises platform::Error when the file cannot
 // be written or the password cannot be protected; the file then stays as it was.
 void writeHistory(platform::IniFile &ini, const platform::DataProtection &protection,
-    const TInfo_Proxy &proxy, const HistoryInputs &inputs);
+    const ProxySettings &proxy, const HistoryInputs &inputs);
 
 // The stored form of a password: the mark followed by the protected bytes in Base64.
 // The empty password is stored empty.

@@ -1,11 +1,11 @@
 // The program entry: the application object, the main window and an orderly end.
 
 #include "app/ui/MainWindow.h"
-#include "foundation/Define.h"
-#include "foundation/IMCode.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitAutoComplete.h"
-#include "foundation/UnitFunctionData.h"
+#include "common/DataFiles.h"
+#include "common/PageFetch.h"
+#include "common/Pinyin.h"
+#include "common/ProgramInfo.h"
+#include "common/Sites.h"
 #include "platform/QtTranslations.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
@@ -20,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    IMCode_initialization();
+    loadPinyinTablesFromWorkingFolder();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ambrolin"));
@@ -35,8 +35,8 @@ int main(int argc, char **argv)
 
     MainWindowSetup setup;
     setup.services = platform::Services::production();
-    setup.initAutoCompleteData
-        = [](const QString &dir, QStringList &stations) { initAutoCompleteData(dir, stations); };
+    setup.unpackDataFiles
+        = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
     // The update check carries a token of its own, cancelled when the main window has gone.
     platform::CancelGroup updateCheck;
     setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](

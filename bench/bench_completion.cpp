@@ -1,10 +1,11 @@
 // Station completion per keystroke over the shipped station list, with and without the
 // widgets, and the pinyin conversion of every station name.
 
-#include "foundation/IMCode.h"
-#include "foundation/UnitAutoComplete.h"
-#include "foundation/UnitFunction.h"
-#include "foundation/UnitFunctionData.h"
+#include "common/DataFiles.h"
+#include "common/Gbk.h"
+#include "common/Pinyin.h"
+#include "common/StationCompletion.h"
+#include "common/ui/CompletionList.h"
 #include "resources/EmbeddedResources.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ const QStringList &stations()
         QTemporaryDir dir;
         QStringList lines;
         registerProgramResources();
-        initAutoCompleteData(dir.path() + u'/', lines);
+        unpackDataFiles(dir.path() + u'/', lines);
         return lines;
     }();
     return list;
@@ -85,7 +86,7 @@ void BM_AutoCompleteWidgets(benchmark::State &state)
     window.show();
     std::size_t i = 0;
     for (auto _ : state) {
-        autoComplete(list, Qt::Key_A, keystrokes[i], &edit, &box);
+        showStationCompletion(list, Qt::Key_A, keystrokes[i], &edit, &box);
         i = (i + 1) % keystrokes.size();
     }
     state.SetLabel("per keystroke, list rebuilt and shown");
@@ -108,7 +109,7 @@ void BM_GetPYCodeAllStations(benchmark::State &state)
     const qint32 flags = qint32(state.range(0));
     for (auto _ : state) {
         for (const QByteArray &name : names)
-            benchmark::DoNotOptimize(getPYCode(name, flags, {}));
+            benchmark::DoNotOptimize(pinyinOf(name, flags, {}));
     }
     state.SetItemsProcessed(state.iterations() * names.size());
     state.SetLabel(flags == 1 ? "full syllables, whole list" : "initials, whole list");

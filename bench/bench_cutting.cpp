@@ -1,7 +1,7 @@
 // Cutting a result page of N table rows the way the page parsers do: count the rows,
 // then for each row skip to it and take every cell. The cost must grow linearly in N.
 
-#include "foundation/UnitFunction.h"
+#include "common/HtmlCutting.h"
 
 #include <benchmark/benchmark.h>
 

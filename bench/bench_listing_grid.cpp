@@ -5,10 +5,12 @@
 // under the five-second collection interval. Emptying the full grid, as the start button
 // and the "全部" box do, likewise.
 
+#include "common/DateTexts.h"
+#include "common/Filters.h"
+#include "common/SharedState.h"
 #include "listings/ListingStore.h"
-#include "foundation/UnitFunction.h"
-#include "listings/ui/ListingGridModel.h"
 #include "listings/ListingView.h"
+#include "listings/ui/ListingGridModel.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -2,8 +2,9 @@
 // into items, every field, the acceptance of each listing. The cost must grow linearly in
 // N: no item may rescan or copy the rest of the page.
 
-#include "listings/ListingStore.h"
+#include "common/Sites.h"
 #include "listings/ClassifiedsListingSource.h"
+#include "listings/ListingStore.h"
 #include "listings/RailwayListingSource.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,10 @@
 // listings before it as they were; and an item that must be skipped, put before that one,
 // changes nothing at all.
 
-#include "listings/ListingStore.h"
-#include "foundation/UnitFunction.h"
+#include "common/DateTexts.h"
+#include "common/SharedState.h"
 #include "fuzz/FuzzInput.h"
+#include "listings/ListingStore.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -5,7 +5,7 @@
 // only, so one more row at the page's end leaves the records before it as they were and
 // reads as it reads alone.
 
-#include "foundation/UnitFunction.h"
+#include "common/HtmlCutting.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QString>

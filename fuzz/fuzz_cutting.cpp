@@ -3,7 +3,10 @@
 // input is read as UTF-8 cut at NUL bytes or as raw UTF-16 (which may hold lone
 // surrogates) cut at U+0000, and gives the count and length of skipPast.
 
-#include "foundation/UnitFunction.h"
+#include "common/Filters.h"
+#include "common/HtmlCutting.h"
+#include "common/SharedState.h"
+#include "common/UrlEncoding.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // platform::Error and nothing else; what inflates agrees with zlib's one-call inflate, and
 // an extracted file holds exactly it. The selector's low bit also runs the extraction.
 
-#include "foundation/UnitFunctionData.h"
+#include "common/DataFiles.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/Error.h"
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString fileName = dir.filePath(QStringLiteral("fuzz.fdb"));
     bool extracted = true;
     try {
-        extractResFile(QStringLiteral("FUZZ.fdb"), QStringLiteral("EXEFILE"), fileName);
+        extractEmbeddedFile(QStringLiteral("FUZZ.fdb"), QStringLiteral("EXEFILE"), fileName);
     } catch (const platform::Error &) {
         extracted = false;
     }

@@ -1,7 +1,7 @@
 // The date and moment texts over text made from the input. Pieces: three texts (UTF-8);
 // the selector moves "now" over a leap year, so that month ends and 29 February are met.
 
-#include "foundation/UnitFunction.h"
+#include "common/DateTexts.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/Error.h"
 

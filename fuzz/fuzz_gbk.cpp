@@ -1,7 +1,7 @@
 // GBK decoding and encoding over the input: decoding any bytes gives well-formed text, and
 // text that decoded cleanly encodes back to bytes that decode to the same text.
 
-#include "foundation/UnitFunction.h"
+#include "common/Gbk.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -1,7 +1,7 @@
-// The pinyin table and polyphone loaders, then getPYCode over text, with tables made from
+// The pinyin table and polyphone loaders, then pinyinOf over text, with tables made from
 // the input: pieces are the pinyin table, the polyphone table and the text (all GBK).
 
-#include "foundation/IMCode.h"
+#include "common/Pinyin.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QFile>
@@ -27,32 +27,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeFile(polyFile, input.pieces[1]);
 
     // Each input starts from empty polyphone tables, so that a crash replays alone.
-    polyWords = { QByteArray() };
-    polyPinyins = { QByteArray() };
+    polyphoneNames = { QByteArray() };
+    polyphoneReadings = { QByteArray() };
     const quint64 generation = pinyinTablesGeneration();
-    FUZZ_CHECK(loadPYTable(pyFile));
+    FUZZ_CHECK(loadPinyinTable(pyFile));
     FUZZ_CHECK(loadPolyphoneTable(polyFile));
     FUZZ_CHECK(pinyinTablesGeneration() > generation);
-    FUZZ_CHECK(polyWords.size() == polyPinyins.size());
+    FUZZ_CHECK(polyphoneNames.size() == polyphoneReadings.size());
 
     const QByteArray text = input.pieces[2].toByteArray();
     const qint32 flags = (input.selector & 0x80) ? -1 : qint32(input.selector & 0x0F);
     static const QByteArray separators[]
         = { QByteArray(), QByteArrayLiteral(" "), QByteArrayLiteral(","), QByteArrayLiteral("--") };
     const QByteArray &sep = separators[(input.selector >> 4) & 0x03];
-    const QByteArray code = getPYCode(text, flags, sep);
+    const QByteArray code = pinyinOf(text, flags, sep);
     if (flags < 0)
         FUZZ_CHECK(code.isEmpty());
 
     // Lines and splits, as the loaders use them.
-    TAnsiStringArray parts;
+    ByteStringList parts;
     const int count = splitBySet(text, " \t|", parts);
     FUZZ_CHECK(count == parts.size() - 1);
     for (qsizetype i = 1; i < parts.size(); ++i)
         FUZZ_CHECK(!parts[i].isEmpty());
     const int entry = findPolyphone(text);
-    FUZZ_CHECK(entry >= 0 && entry < polyWords.size());
+    FUZZ_CHECK(entry >= 0 && entry < polyphoneNames.size());
     if (entry > 0)
-        FUZZ_CHECK(text.startsWith(polyWords[entry]));
+        FUZZ_CHECK(text.startsWith(polyphoneNames[entry]));
     return 0;
 }

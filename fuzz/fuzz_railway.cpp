@@ -2,6 +2,9 @@
 // read into a listing store against a fixed "now", with the checks every listing page gets
 // (ListingChecks.h); every address is the site's listing address followed by a link.
 
+#include "common/Gbk.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "fuzz/ListingChecks.h"
 #include "listings/RailwayListingSource.h"
 

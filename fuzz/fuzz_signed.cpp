@@ -5,7 +5,7 @@
 // reader, which takes exactly 2 × size hexadecimal digits. The selector picks the bit to
 // flip and the key size.
 
-#include "foundation/Sites.h"
+#include "common/Sites.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/SignedFile.h"
 

@@ -1,6 +1,7 @@
 // The timetable page of the trains between two stations (GBK bytes, decoded as the worker
 // decodes them), with the checks every timetable page gets (TimetableChecks.h).
 
+#include "common/Gbk.h"
 #include "fuzz/TimetableChecks.h"
 #include "timetable/StationPairTimetable.h"
 

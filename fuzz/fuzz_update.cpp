@@ -3,6 +3,7 @@
 // for an answer that posts nothing or one that is not newer, and only the comparison of
 // the stamps depends on the build.
 
+#include "common/Gbk.h"
 #include "fuzz/FuzzInput.h"
 #include "update/UpdateCheck.h"
 

@@ -1,6 +1,7 @@
 // The forecast document (UTF-8 JSON): at most six days, all six when the reading is done
 // with days, and every weather text already in the form the system code page gives it.
 
+#include "common/Gbk.h"
 #include "fuzz/FuzzInput.h"
 #include "weather/ForecastQuery.h"
 

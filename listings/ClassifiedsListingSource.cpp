@@ -1,9 +1,17 @@
 #include "listings/ClassifiedsListingSource.h"
 
-#include "foundation/IMCode.h"
+#include "common/DateTexts.h"
+#include "common/Gbk.h"
+#include "common/HtmlCutting.h"
+#include "common/PageFetch.h"
+#include "common/Pinyin.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/UrlEncoding.h"
+#include "common/WindowMessages.h"
+#include "listings/ListingSource.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
-#include "listings/ListingSource.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +34,7 @@ QString encodeTyped(const QString &text)
 
 QString stationPinyin(const QString &station)
 {
-    return QString::fromLatin1(getPYCode(toGbk(station), PYFullSyllables, {})).toLower();
+    return QString::fromLatin1(pinyinOf(toGbk(station), PinyinFullSyllables, {})).toLower();
 }
 
 QString dateSuffix(const QString &startDate)
@@ -167,12 +175,12 @@ void ThreadSP_58(QString url, platform::WindowHandle window, std::shared_ptr<Lis
     const QString host = currentSites().classifiedsHost + u'/';
     platform::startWorker([url = std::move(url), host, window, store = std::move(store),
                               clock = std::move(clock), context = std::move(context), limits] {
-        quint32 message = WM_FAIL_SP58;
+        quint32 message = MsgClassifiedsFailed;
         try {
             if (store && clock) {
-                const QString page = getHtml(url, host, true, context, limits);
+                const QString page = fetchPageText(url, host, true, context, limits);
                 readListings_58(page, *store, clock->now());
-                message = WM_FINISH_SP58;
+                message = MsgClassifiedsDone;
             }
         } catch (...) {
             // Any failure, fetching or reading, is this run's failure message.

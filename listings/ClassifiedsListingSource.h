@@ -3,9 +3,9 @@
 // The classifieds site as a source of transfer listings: the address of a search, the
 // reading of its page, and the worker that fetches one page and accepts its listings.
 
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "listings/ListingStore.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -47,8 +47,8 @@ QString getReleaseTime_58(QStringView item, const QDateTime &now);
 QString getUrl_58(QStringView item);
 QString getTradeAddress_58(QStringView item);
 
-// Starts the worker: fetches `url`, reads the page into `store` and posts WM_FINISH_SP58
-// or WM_FAIL_SP58 to `window`.
+// Starts the worker: fetches `url`, reads the page into `store` and posts MsgClassifiedsDone
+// or MsgClassifiedsFailed to `window`.
 void ThreadSP_58(QString url, platform::WindowHandle window, std::shared_ptr<ListingStore> store,
     std::shared_ptr<const platform::Clock> clock, FetchContext context,
     FetchLimits limits = htmlFetchLimits);

@@ -1,6 +1,7 @@
 #include "listings/ListingStore.h"
 
-#include "foundation/UnitFunction.h"
+#include "common/SharedState.h"
+#include "common/WorkingSet.h"
 
 #include <algorithm>
 

@@ -6,7 +6,8 @@
 // accept the same address or hand out the same number. Nothing here hands out a
 // reference into the list: readers get copies.
 
-#include "foundation/Define.h"
+#include "common/SharedState.h"
+#include "platform/ThreadList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,8 @@
 #include "listings/ListingView.h"
 
-#include "foundation/UnitFunction.h"
+#include "common/DateTexts.h"
+#include "common/Filters.h"
+#include "common/SharedState.h"
 #include "platform/Error.h"
 
 #include <QUrl>

@@ -4,7 +4,7 @@
 // shows of the collected transfer listings (which pass the date-range and seat-class
 // filters, in which order, the texts of each row), and which listing pages may be opened.
 
-#include "foundation/Define.h"
+#include "common/SharedState.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,16 @@
 #include "listings/RailwayListingSource.h"
 
+#include "common/DateTexts.h"
+#include "common/Gbk.h"
+#include "common/HtmlCutting.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/UrlEncoding.h"
+#include "common/WindowMessages.h"
+#include "listings/ListingSource.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
-#include "listings/ListingSource.h"
 
 #include <cstring>
 
@@ -132,12 +140,12 @@ void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
     platform::startWorker(
         [url = std::move(url), window, store = std::move(store), clock = std::move(clock),
             context = std::move(context), limits, sites] {
-            quint32 message = WM_FAIL_SPHUOCHEPIAO;
+            quint32 message = MsgRailwayListingsFailed;
             try {
                 if (store && clock) {
-                    const QString page = fromGbk(getUrlContent(url, context, limits));
+                    const QString page = fromGbk(fetchPageBytes(url, context, limits));
                     readListings_huochepiao(page, *store, clock->now(), sites);
-                    message = WM_FINISH_SPHUOCHEPIAO;
+                    message = MsgRailwayListingsDone;
                 }
             } catch (...) {
                 // Any failure, fetching or reading, is this run's failure message.

@@ -3,9 +3,9 @@
 // The railway-ticket site as a source of transfer listings: the address of a search, the
 // reading of its page, and the worker that fetches one page and accepts its listings.
 
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "listings/ListingStore.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 
@@ -18,7 +18,7 @@
 // Every listing of a result page begins with this marker.
 inline constexpr QStringView railwayItemMarker = u"<li class=\"c1\">";
 
-// The address of the search for these inputs (GBK bytes, as getUrlContent takes them):
+// The address of the search for these inputs (GBK bytes, as fetchPageBytes takes them):
 // the two stations as typed, in GBK, with "&", "=", "#", "?", "+" and "%" percent-encoded;
 // without both stations, the search portal's home page. Train and date play no part.
 QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
@@ -53,7 +53,7 @@ QString getUrl_huochepiao(QStringView item, const Sites &sites = currentSites())
 QString getTradeAddress_huochepiao(QStringView item);
 
 // Starts the worker: fetches `url` on a direct connection, reads the page (GBK) into
-// `store` and posts WM_FINISH_SPHUOCHEPIAO or WM_FAIL_SPHUOCHEPIAO to `window`.
+// `store` and posts MsgRailwayListingsDone or MsgRailwayListingsFailed to `window`.
 void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
     std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
     FetchContext context, FetchLimits limits = rawFetchLimits);

@@ -1,5 +1,11 @@
 #include "remaining/RemainingTicketQuery.h"
 
+#include "common/DateTexts.h"
+#include "common/HtmlCutting.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/UrlEncoding.h"
+#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 
@@ -137,13 +143,13 @@ void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
 {
     SharedRemainingTicketAnswer answer;
     try {
-        const QString page = getHtml(url, QString(), true, context, limits);
+        const QString page = fetchPageText(url, QString(), true, context, limits);
         answer = std::make_shared<const RemainingTicketAnswer>(readRemainingTicketsPage(page));
     } catch (...) {
-        platform::postMessage(window, WM_FAIL);
+        platform::postMessage(window, MsgFailed);
         return;
     }
-    platform::postMessage(window, WM_FINISH, std::any(std::move(answer)));
+    platform::postMessage(window, MsgDone, std::any(std::move(answer)));
 }
 
 void startRemainingTicketQuery(

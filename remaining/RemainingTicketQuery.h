@@ -3,9 +3,8 @@
 // The remaining-ticket query apart from the window: the checks of its inputs, the request
 // address, the reading of the answer page into records, and the worker that fetches it.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "platform/Messages.h"
 #include "remaining/RemainingTicket.h"
 
@@ -56,8 +55,8 @@ RemainingTicketAnswer readRemainingTicketsPage(QStringView page);
 
 // ---- worker -------------------------------------------------------------------------
 
-// The worker's body: fetches `url` (as UTF-8), reads the page and posts WM_FINISH to
-// `window` with the answer inside (a SharedRemainingTicketAnswer), or WM_FAIL without one
+// The worker's body: fetches `url` (as UTF-8), reads the page and posts MsgDone to
+// `window` with the answer inside (a SharedRemainingTicketAnswer), or MsgFailed without one
 // when anything fails, a page that is no answer included.
 void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
     const FetchContext &context, const FetchLimits &limits);

@@ -1,7 +1,6 @@
 #include "remaining/TrainTypeFilter.h"
 
-#include "foundation/Define.h"
-#include "foundation/UnitFunction.h"
+#include "common/Filters.h"
 
 QString TrainTypeFilter::initialLetters()
 {

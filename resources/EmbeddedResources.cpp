@@ -1,5 +1,7 @@
 #include "resources/EmbeddedResources.h"
 
+#include "common/DataFiles.h"
+
 void registerProgramResources()
 {
     registerEmbeddedResources(shippedResources());

@@ -1,5 +1,9 @@
 #include "settings/ConnectivityCheck.h"
 
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/ProxySettings.h"
+#include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
 #include "windows/ClientProxy.h"
@@ -27,7 +31,7 @@ bool checkConnectivity(
     const QString &url, const FetchContext &context, std::chrono::milliseconds readTimeout)
 {
     try {
-        const TInfo_Proxy proxy = context.proxy ? *context.proxy : proxyInfo.get();
+        const ProxySettings proxy = context.proxy ? *context.proxy : proxyInForce.get();
         platform::HttpRequest request;
         request.url = url.toUtf8();
         request.readTimeout = readTimeout;
@@ -52,6 +56,6 @@ void startConnectivityCheck(QString url, platform::WindowHandle window, FetchCon
     platform::startWorker(
         [url = std::move(url), window, context = std::move(context), readTimeout] {
             const bool passed = checkConnectivity(url, context, readTimeout);
-            platform::postMessage(window, passed ? WM_FINISH : WM_FAIL, 0, 1);
+            platform::postMessage(window, passed ? MsgDone : MsgFailed, 0, 1);
         });
 }

@@ -4,7 +4,7 @@
 // through the proxy in question with a client of its own, and tells its window whether
 // the page came.
 
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
 #include "platform/Messages.h"
 
 #include <QByteArrayView>
@@ -22,7 +22,7 @@ bool pageHasPortalWord(QByteArrayView body);
 bool checkConnectivity(const QString &url, const FetchContext &context,
     std::chrono::milliseconds readTimeout = connectivityReadTimeout);
 
-// The check on a worker of its own: posts WM_FINISH (passed) or WM_FAIL (failed), each
+// The check on a worker of its own: posts MsgDone (passed) or MsgFailed (failed), each
 // with lParam 1, to `window`.
 void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
     std::chrono::milliseconds readTimeout = connectivityReadTimeout);

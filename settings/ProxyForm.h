@@ -2,7 +2,7 @@
 
 // The rules of the proxy form of the network settings.
 
-#include "foundation/Define.h"
+#include "common/ProxySettings.h"
 
 #include <QString>
 #include <optional>
@@ -18,4 +18,4 @@ int proxyTypeItem(int storedType);
 // Why the form's proxy address is refused, in the words the user reads: missing for an
 // HTTP proxy (the client would then connect directly), or holding a scheme. None when it
 // is accepted.
-std::optional<QString> proxyAddressRefusal(const TInfo_Proxy &settings);
+std::optional<QString> proxyAddressRefusal(const ProxySettings &settings);

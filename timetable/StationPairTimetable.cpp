@@ -1,5 +1,9 @@
 #include "timetable/StationPairTimetable.h"
 
+#include "common/HtmlCutting.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "timetable/TimetablePage.h"
 
 
@@ -147,7 +151,7 @@ void startStationPairQuery(QString url, platform::WindowHandle window, FetchCont
             readStationPairPage(page, *trains);
             return std::any(std::shared_ptr<const StationPairTrains>(std::move(trains)));
         },
-        WM_FINISH_SKB_ZZ, WM_FAIL_SKB_ZZ);
+        MsgStationPairDone, MsgStationPairFailed);
 }
 
 QString stationPairCell(const StationPairTrain &train, int row, int column)

@@ -4,8 +4,8 @@
 // query address, the reading of the page into records, the worker that fetches it, and the
 // texts of the window's grid.
 
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "platform/Messages.h"
 
 #include <QString>
@@ -74,8 +74,8 @@ std::optional<StationPairTrain> readStationPairRow(QStringView row);
 int readStationPairPage(QStringView page, StationPairTrains &trains);
 
 // Starts the worker: fetches `url` (converted to GBK), reads the page and posts
-// WM_FINISH_SKB_ZZ with its trains (std::shared_ptr<const StationPairTrains>) or
-// WM_FAIL_SKB_ZZ to `window`. A run whose token has been cancelled posts nothing.
+// MsgStationPairDone with its trains (std::shared_ptr<const StationPairTrains>) or
+// MsgStationPairFailed to `window`. A run whose token has been cancelled posts nothing.
 void startStationPairQuery(QString url, platform::WindowHandle window, FetchContext context);
 
 // The grid's text of `train` shown in `row` (from 0), by column: number, train, type and

@@ -1,5 +1,8 @@
 #include "timetable/TimetablePage.h"
 
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/UrlEncoding.h"
 #include "platform/Cancel.h"
 #include "platform/Worker.h"
 
@@ -19,7 +22,7 @@ void startTimetableWorker(QString url, platform::WindowHandle window, FetchConte
         quint32 message = failMessage;
         std::any payload;
         try {
-            const QString page = fromGbk(getUrlContent(toGbk(url), context));
+            const QString page = fromGbk(fetchPageBytes(toGbk(url), context));
             payload = readPage(page);
             message = finishMessage;
         } catch (...) {

@@ -3,7 +3,7 @@
 // What the two timetable queries share: how a typed value goes into a query address, how a
 // page is cut into its rows, and the worker that fetches and reads a page.
 
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
 #include "platform/Messages.h"
 
 #include <QString>

@@ -1,5 +1,9 @@
 #include "timetable/TrainStopsTimetable.h"
 
+#include "common/HtmlCutting.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "timetable/TimetablePage.h"
 
 
@@ -193,7 +197,7 @@ void startTrainStopsQuery(QString url, platform::WindowHandle window, FetchConte
             readTrainStopsPage(page, *stops);
             return std::any(std::shared_ptr<const TrainStops>(std::move(stops)));
         },
-        WM_FINISH_SKB_CC, WM_FAIL_SKB_CC);
+        MsgTrainStopsDone, MsgTrainStopsFailed);
 }
 
 QString trainStopCell(const TrainStop &stop, int, int column)

@@ -4,8 +4,8 @@
 // address, the reading of the page into records, the worker that fetches it, and the texts
 // of the window's grid.
 
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "platform/Messages.h"
 
 #include <QString>
@@ -70,7 +70,7 @@ std::optional<TrainStop> readTrainStopRow(QStringView row);
 int readTrainStopsPage(QStringView page, TrainStops &stops);
 
 // Starts the worker: fetches `url` (converted to GBK), reads the page and posts
-// WM_FINISH_SKB_CC with its stops (std::shared_ptr<const TrainStops>) or WM_FAIL_SKB_CC to
+// MsgTrainStopsDone with its stops (std::shared_ptr<const TrainStops>) or MsgTrainStopsFailed to
 // `window`. A run whose token has been cancelled posts nothing.
 void startTrainStopsQuery(QString url, platform::WindowHandle window, FetchContext context);
 

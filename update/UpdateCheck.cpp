@@ -1,6 +1,8 @@
 #include "update/UpdateCheck.h"
 
-#include "foundation/Sites.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 
 #include <QJsonArray>
@@ -119,7 +121,7 @@ void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
 {
     QString text;
     try {
-        text = getHtml(updateHost + updateDocumentPath, QString(), false, context);
+        text = fetchPageText(updateHost + updateDocumentPath, QString(), false, context);
     } catch (...) {
         return;
     }
@@ -128,13 +130,13 @@ void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
     case Outcome::Nothing:
         break;
     case Outcome::Newer:
-        platform::postMessage(window, WM_UPDATE_INFO, document.offer());
+        platform::postMessage(window, MsgUpdateAnswer, document.offer());
         break;
     case Outcome::NotNewer:
-        platform::postMessage(window, WM_UPDATE_INFO, 0, 0);
+        platform::postMessage(window, MsgUpdateAnswer, 0, 0);
         break;
     case Outcome::Unreadable:
-        platform::postMessage(window, WM_UPDATE_ERROR, 0, 1);
+        platform::postMessage(window, MsgUpdateUnreadable, 0, 1);
         break;
     }
 }

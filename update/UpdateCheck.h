@@ -1,11 +1,11 @@
 #pragma once
 
 // The update check: reads the maker's update document once per run and tells the main
-// window whether a newer build exists (WM_UPDATE_INFO, with the UpdateOffer inside), or
-// that the document cannot be read (WM_UPDATE_ERROR).
+// window whether a newer build exists (MsgUpdateAnswer, with the UpdateOffer inside), or
+// that the document cannot be read (MsgUpdateUnreadable).
 
-#include "foundation/Define.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/ProgramInfo.h"
 #include "platform/Messages.h"
 #include "update/UpdateOffer.h"
 
@@ -17,9 +17,9 @@ struct UpdateDocument
 {
     enum class Outcome {
         Nothing, // no marker, not an object, or "updateInfo" not an object: nothing is posted
-        Newer, // WM_UPDATE_INFO with lParam 1
-        NotNewer, // WM_UPDATE_INFO with lParam 0
-        Unreadable, // WM_UPDATE_ERROR with lParam 1
+        Newer, // MsgUpdateAnswer with lParam 1
+        NotNewer, // MsgUpdateAnswer with lParam 0
+        Unreadable, // MsgUpdateUnreadable with lParam 1
     };
     Outcome outcome = Outcome::Nothing;
     // The members read, in this order, before the outcome was reached; a member that is
@@ -41,9 +41,9 @@ inline const QString updateDocumentPath = QStringLiteral("/updateInfo.html");
 UpdateDocument readUpdateDocument(const QString &text, qint64 ownVersionDate);
 
 // Starts the check on a worker of its own: it fetches the document from the maker's host
-// (a failed fetch posts nothing) and posts the answer to `window`: WM_UPDATE_INFO with the
-// offer (lParam 1) for a newer build, WM_UPDATE_INFO with lParam 0 for one not newer than
-// `ownVersionDate`, WM_UPDATE_ERROR for an unreadable document.
+// (a failed fetch posts nothing) and posts the answer to `window`: MsgUpdateAnswer with the
+// offer (lParam 1) for a newer build, MsgUpdateAnswer with lParam 0 for one not newer than
+// `ownVersionDate`, MsgUpdateUnreadable for an unreadable document.
 void startUpdateCheck(platform::WindowHandle window, FetchContext context,
     qint64 ownVersionDate = releaseVersionDate);
 

@@ -1,6 +1,8 @@
 #include "update/UpdateDownload.h"
 
-#include "foundation/Sites.h"
+#include "common/ProxySettings.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 #include "platform/SignedFile.h"
@@ -125,7 +127,7 @@ QByteArray receive(const DownloadJob &job, const std::function<void(int)> &progr
     request.followRedirects = false;
     request.httpOnly = true;
     request.cancel = job.context.cancel;
-    request.proxy = clientProxy(job.context.proxy ? *job.context.proxy : proxyInfo.get());
+    request.proxy = clientProxy(job.context.proxy ? *job.context.proxy : proxyInForce.get());
     request.progress = [&progress](qint64 received, qint64 total) {
         const int percent = progressPercent(received, total);
         if (total > 0 && percent < 100 && progress)
@@ -232,12 +234,12 @@ void startUpdateDownload(DownloadJob job, platform::WindowHandle window)
     platform::startWorker([job = std::move(job), window] {
         try {
             downloadUpdate(job,
-                [window](int percent) { platform::postMessage(window, WM_FINISH, 0, percent); });
-            platform::postMessage(window, WM_FINISH, 0, 100);
+                [window](int percent) { platform::postMessage(window, MsgDone, 0, percent); });
+            platform::postMessage(window, MsgDone, 0, 100);
         } catch (const DownloadError &e) {
-            platform::postMessage(window, WM_FAIL, 0, qintptr(e.failure()));
+            platform::postMessage(window, MsgFailed, 0, qintptr(e.failure()));
         } catch (...) {
-            platform::postMessage(window, WM_FAIL, 0, qintptr(DownloadFailure::TransferFailed));
+            platform::postMessage(window, MsgFailed, 0, qintptr(DownloadFailure::TransferFailed));
         }
     });
 }

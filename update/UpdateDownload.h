@@ -5,7 +5,7 @@
 // it written beside the program, through a temporary file in the same folder that is
 // renamed into place and marked executable.
 
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
 #include "platform/Error.h"
 #include "platform/Messages.h"
 
@@ -33,7 +33,7 @@ struct DownloadJob
     DownloadLimits limits;
 };
 
-// Why a download failed: the lParam of the worker's WM_FAIL.
+// Why a download failed: the lParam of the worker's MsgFailed.
 enum class DownloadFailure : qintptr {
     // No whole answer from the server: connection, status, redirect, time-out, size.
     TransferFailed = 1,
@@ -83,7 +83,7 @@ bool isElfForThisMachine(QByteArrayView file);
 // transfer's failures; the target is then left as it was, and no temporary file remains.
 void downloadUpdate(const DownloadJob &job, const std::function<void(int percent)> &progress);
 
-// The download on a worker of its own: posts WM_FINISH with the percent (below 100) while
-// the body arrives, WM_FINISH with 100 once the file is written, or WM_FAIL with the
+// The download on a worker of its own: posts MsgDone with the percent (below 100) while
+// the body arrives, MsgDone with 100 once the file is written, or MsgFailed with the
 // DownloadFailure.
 void startUpdateDownload(DownloadJob job, platform::WindowHandle window);

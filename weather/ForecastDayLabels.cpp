@@ -1,6 +1,6 @@
 #include "weather/ForecastDayLabels.h"
 
-#include "foundation/Define.h"
+#include "common/DateTexts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,9 @@
 #include "weather/ForecastQuery.h"
 
-#include "foundation/Define.h"
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 
 #include <QJsonDocument>
@@ -90,11 +93,11 @@ void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchC
         ForecastReading reading;
         try {
             if (const std::optional<QString> url = forecastUrl(sites, placeCode))
-                reading = readForecastDocument(getHtml(*url, {}, true, context, limits));
+                reading = readForecastDocument(fetchPageText(*url, {}, true, context, limits));
         } catch (...) {
             reading.finished = false;
         }
         platform::postMessage(
-            window, reading.finished ? WM_FINISH : WM_FAIL, std::move(reading.days));
+            window, reading.finished ? MsgDone : MsgFailed, std::move(reading.days));
     });
 }

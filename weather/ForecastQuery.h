@@ -1,10 +1,10 @@
 #pragma once
 
 // The forecast query: fetches the forecast document of one place, reads its days and
-// posts them to the window inside WM_FINISH or WM_FAIL.
+// posts them to the window inside MsgDone or MsgFailed.
 
-#include "foundation/Sites.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
 #include "platform/Messages.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ using ForecastDays = std::vector<ForecastDay>;
 inline constexpr int forecastDocumentDays = 6;
 
 // What a forecast document holds: the days read, in order, and whether the reading
-// counts as done (WM_FINISH) or failed (WM_FAIL). A "weatherinfo" that is not an object
+// counts as done (MsgDone) or failed (MsgFailed). A "weatherinfo" that is not an object
 // is done with no days; a text that is not a JSON object, a missing "weatherinfo" or a
 // missing day member fails, keeping the days read before it.
 struct ForecastReading
@@ -44,6 +44,6 @@ ForecastReading readForecastDocument(const QString &document);
 std::optional<QString> forecastUrl(const Sites &sites, const QString &placeCode);
 
 // Starts the query on a worker of its own; nobody keeps, stops or waits for it. It posts
-// WM_FINISH or WM_FAIL with the ForecastDays read to `window`.
+// MsgDone or MsgFailed with the ForecastDays read to `window`.
 void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchContext context,
     FetchLimits limits = htmlFetchLimits, Sites sites = currentSites());

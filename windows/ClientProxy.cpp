@@ -1,5 +1,6 @@
 #include "windows/ClientProxy.h"
 
+#include "common/ProxySettings.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -21,15 +22,15 @@ bool isPlainProxyAddress(QStringView address)
     return !address.contains(u"://"_s);
 }
 
-std::optional<platform::HttpProxy> clientProxy(const TInfo_Proxy &settings)
+std::optional<platform::HttpProxy> clientProxy(const ProxySettings &settings)
 {
-    if (settings.proxyType == 0)
+    if (settings.type == 0)
         return std::nullopt;
-    const int port = readProxyPort(settings.proxyPost);
-    if (settings.proxyAddress.isEmpty())
+    const int port = readProxyPort(settings.port);
+    if (settings.address.isEmpty())
         return std::nullopt;
-    if (!isPlainProxyAddress(settings.proxyAddress))
-        throw platform::Error(u"'%1' is not a proxy host name"_s.arg(settings.proxyAddress));
-    return platform::HttpProxy { settings.proxyAddress, port, settings.proxyUser,
-        settings.proxyPassword };
+    if (!isPlainProxyAddress(settings.address))
+        throw platform::Error(u"'%1' is not a proxy host name"_s.arg(settings.address));
+    return platform::HttpProxy { settings.address, port, settings.user,
+        settings.password };
 }

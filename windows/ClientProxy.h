@@ -2,7 +2,7 @@
 
 // The proxy that the connectivity test and the download set on their own HTTP clients.
 
-#include "foundation/Define.h"
+#include "common/ProxySettings.h"
 #include "platform/Http.h"
 
 #include <QStringView>
@@ -19,4 +19,4 @@ bool isPlainProxyAddress(QStringView address);
 // platform::ConvertError before anything is sent), then an empty address means a direct
 // connection. Raises platform::Error for an address that holds "://": the proxy is always
 // an HTTP proxy.
-std::optional<platform::HttpProxy> clientProxy(const TInfo_Proxy &settings);
+std::optional<platform::HttpProxy> clientProxy(const ProxySettings &settings);

@@ -1,8 +1,8 @@
 #include "app/ui/AboutBox.h"
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
-#include "foundation/WindowChrome.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/ui/WindowChrome.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,15 +1,19 @@
 #include "app/ui/MainWindow.h"
 
-#include "foundation/Define.h"
+#include "app/HistoryFile.h"
+#include "common/DataFiles.h"
+#include "common/PageFetch.h"
+#include "common/ProgramInfo.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/WindowMessages.h"
+#include "common/WorkingSet.h"
 #include "listings/ListingStore.h"
-#include "foundation/UnitAutoComplete.h"
-#include "foundation/UnitFunction.h"
 #include "platform/DataFolder.h"
 #include "platform/DataProtection.h"
 #include "platform/DateEdit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/IniFile.h"
-#include "app/HistoryFile.h"
 #include "remaining/TrainTypeFilter.h"
 
 #include <QCloseEvent>
@@ -118,8 +122,8 @@ void TFormMain::TimerYanShiTimer()
         guarded([this] { initHistory(); });
         if (m_setup.startUpdateCheck)
             guarded([this] { m_setup.startUpdateCheck(handle()); });
-        if (m_setup.initAutoCompleteData)
-            guarded([this] { m_setup.initAutoCompleteData(tempPath, *stationList); });
+        if (m_setup.unpackDataFiles)
+            guarded([this] { m_setup.unpackDataFiles(tempPath, *stationList); });
     }
     trimWorkingSet();
 }
@@ -132,7 +136,7 @@ void TFormMain::initHistory()
         return;
     }
     historyIni = std::make_unique<platform::IniFile>(tempPath + historyFileName);
-    proxyInfo.set(readProxySettings(*historyIni, *m_protection));
+    proxyInForce.set(readProxySettings(*historyIni, *m_protection));
     showHistoryInputs(readHistoryInputs(*historyIni, today));
     // A refused key leaves the stored password unread (and kept); the user must act.
     if (const std::optional<QString> problem = m_protection->keyProblem())
@@ -167,7 +171,7 @@ bool TFormMain::FormClose()
     in.spStartTime = Text_sp_StartTime->text();
     in.spRange = date_range->currentIndex();
     const std::unique_ptr<platform::IniFile> ini = std::move(historyIni);
-    const bool written = guarded([&] { writeHistory(*ini, *m_protection, proxyInfo.get(), in); });
+    const bool written = guarded([&] { writeHistory(*ini, *m_protection, proxyInForce.get(), in); });
     platform::makeFilePrivate(ini->fileName());
     return written;
 }
@@ -199,29 +203,29 @@ void TFormMain::FormDestroy()
 void TFormMain::onMessage(const platform::WindowMessage &message)
 {
     switch (message.msg) {
-    case WM_FINISH:
+    case MsgDone:
         if (const auto *answer = message.payloadAs<SharedRemainingTicketAnswer>())
             guarded([&] { WMFinish_YP(*answer); });
         break;
-    case WM_FAIL:
+    case MsgFailed:
         guarded([this] { WMFail_YP(); });
         break;
-    case WM_FINISH_SP58:
+    case MsgClassifiedsDone:
         guarded([this] { WMFinish_SP58(); });
         break;
-    case WM_FAIL_SP58:
+    case MsgClassifiedsFailed:
         guarded([this] { WMFail_SP58(); });
         break;
-    case WM_FINISH_SPHUOCHEPIAO:
+    case MsgRailwayListingsDone:
         guarded([this] { WMFinish_SPhuochepiao(); });
         break;
-    case WM_FAIL_SPHUOCHEPIAO:
+    case MsgRailwayListingsFailed:
         guarded([this] { WMFail_SPhuochepiao(); });
         break;
-    case WM_UPDATE_INFO:
+    case MsgUpdateAnswer:
         WMUpdateInfo(message);
         break;
-    case WM_UPDATE_ERROR:
+    case MsgUpdateUnreadable:
         WMUpdateError(message);
         break;
     default:

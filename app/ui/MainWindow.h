@@ -2,12 +2,14 @@
 
 // The main window: start-up, the two search tabs, the history file and the shell around them.
 
-#include "foundation/UnitFunction.h"
+#include "common/DataFiles.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
-#include "update/UpdateOffer.h"
 #include "remaining/RemainingTicket.h"
+#include "update/UpdateOffer.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -66,10 +68,10 @@ inline QPointer<QLineEdit> autoEdit;
 struct MainWindowSetup
 {
     platform::Services services;
-    // Starts the update check, which answers this window with WM_UPDATE_INFO / WM_UPDATE_ERROR.
+    // Starts the update check, which answers this window with MsgUpdateAnswer / MsgUpdateUnreadable.
     std::function<void(platform::WindowHandle)> startUpdateCheck;
     // Writes the data files into the data folder and fills the station list.
-    std::function<void(const QString &dir, QStringList &stations)> initAutoCompleteData;
+    std::function<void(const QString &dir, QStringList &stations)> unpackDataFiles;
     // Opens the update window over the main window (modal) with the offer of the update check.
     std::function<void(QWidget *owner, const UpdateOffer &offer)> showUpdateWindow;
     // Where the proxy password's protection key lives (empty: the user's config folder).

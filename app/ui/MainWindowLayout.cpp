@@ -1,11 +1,11 @@
 // The main window's controls and their layout.
 
-#include "foundation/Define.h"
-#include "platform/DateEdit.h"
 #include "app/HistoryFile.h"
-#include "listings/ui/ListingGridModel.h"
-#include "listings/ListingView.h"
 #include "app/ui/MainWindow.h"
+#include "common/ProgramInfo.h"
+#include "listings/ListingView.h"
+#include "listings/ui/ListingGridModel.h"
+#include "platform/DateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

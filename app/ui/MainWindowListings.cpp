@@ -2,17 +2,21 @@
 // fetches of the two listing sources, their result messages, the listing grid with its
 // seat-class boxes and menu, and the alert on new listings.
 
-#include "foundation/Define.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WindowDoors.h"
+#include "common/Filters.h"
+#include "common/SharedState.h"
+#include "common/SoundPlayback.h"
+#include "common/WindowMessages.h"
+#include "common/ui/FilterBoxes.h"
+#include "common/ui/GridScrolling.h"
+#include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingStore.h"
-#include "foundation/UnitFunction.h"
+#include "listings/ListingView.h"
+#include "listings/RailwayListingSource.h"
+#include "listings/ui/ListingGridModel.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
-#include "listings/ui/ListingGridModel.h"
-#include "listings/ListingView.h"
-#include "app/ui/WindowDoors.h"
-#include "app/ui/MainWindow.h"
-#include "listings/ClassifiedsListingSource.h"
-#include "listings/RailwayListingSource.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -184,7 +188,7 @@ void TFormMain::startSource58(
         ThreadSP_58(getSPUrl_58(start, arrive, train, date), handle(), listSP,
             m_setup.services.clock, fetchContext(), m_setup.fetchLimits);
     } catch (...) {
-        platform::postMessage(handle(), WM_FAIL_SP58);
+        platform::postMessage(handle(), MsgClassifiedsFailed);
     }
 }
 
@@ -196,7 +200,7 @@ void TFormMain::startSourceHuochepiao(
         ThreadSP_huochepiao(getSPUrl_huochepiao(start, arrive, train, date), handle(), listSP,
             m_setup.services.clock, fetchContext(), m_setup.directFetchLimits);
     } catch (...) {
-        platform::postMessage(handle(), WM_FAIL_SPHUOCHEPIAO);
+        platform::postMessage(handle(), MsgRailwayListingsFailed);
     }
 }
 

@@ -1,11 +1,11 @@
 // The remaining-ticket tab: starting a query, the answer's grid with its train-type boxes,
 // and the worker's two messages.
 
-#include "foundation/Define.h"
-#include "foundation/UnitFunction.h"
+#include "app/ui/MainWindow.h"
+#include "common/DateTexts.h"
+#include "common/ui/GridScrolling.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
-#include "app/ui/MainWindow.h"
 #include "remaining/RemainingTicketQuery.h"
 #include "remaining/TrainTypeFilter.h"
 

@@ -2,14 +2,14 @@
 // through which the searches report input errors, the station boxes' keys and completion,
 // and the notification-area icon with its menu.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitAutoComplete.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WindowDoors.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/ui/CompletionList.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
 #include "platform/WindowDrag.h"
-#include "app/ui/WindowDoors.h"
-#include "app/ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -274,7 +274,7 @@ void TFormMain::N13Click()
 void TFormMain::stationKeyUp(QLineEdit *box, int key)
 {
     UnitMain::autoEdit = box;
-    autoComplete(*stationList, key, box->text(), box, autoBox);
+    showStationCompletion(*stationList, key, box->text(), box, autoBox);
     if (!isEnterKey(key))
         return;
     if (box == Text_yp_StartStation)
@@ -303,7 +303,7 @@ void TFormMain::autoBoxClick()
 void TFormMain::autoBoxKeyDown(int key)
 {
     if (UnitMain::autoEdit)
-        autoCompleteKeyDown(key, UnitMain::autoEdit, autoBox);
+        completionListKeyDown(key, UnitMain::autoEdit, autoBox);
 }
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)

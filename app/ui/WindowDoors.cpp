@@ -1,8 +1,8 @@
 #include "app/ui/WindowDoors.h"
 
 #include "app/ui/AboutBox.h"
+#include "common/SharedState.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
-#include "foundation/Define.h"
 #include "platform/WindowPlacement.h"
 #include "settings/ui/NetworkSettingsWindow.h"
 #include "timetable/ui/TimetableWindow.h"

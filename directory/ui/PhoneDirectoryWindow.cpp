@@ -1,5 +1,6 @@
 #include "directory/ui/PhoneDirectoryWindow.h"
 
+#include "common/ui/RecordTableModel.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"

@@ -3,8 +3,8 @@
 // The phone directory: ticket agencies narrowed by province, city, county and keyword,
 // and railway stations by bureau and keyword, read from the local database.
 
+#include "common/ui/RecordTableModel.h"
 #include "directory/PhoneDirectoryQueries.h"
-#include "foundation/RecordTableModel.h"
 #include "platform/Services.h"
 
 #include <QDialog>

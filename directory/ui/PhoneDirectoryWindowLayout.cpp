@@ -1,5 +1,6 @@
 // The phone directory's controls and their layout.
 
+#include "common/ui/RecordTableModel.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
 
 #include <QComboBox>

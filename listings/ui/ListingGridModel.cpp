@@ -1,5 +1,6 @@
 #include "listings/ui/ListingGridModel.h"
 
+#include "common/SharedState.h"
 #include "listings/ListingView.h"
 
 #include <QColor>

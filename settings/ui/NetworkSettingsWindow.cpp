@@ -1,7 +1,11 @@
 #include "settings/ui/NetworkSettingsWindow.h"
 
-#include "foundation/Sites.h"
-#include "foundation/WindowChrome.h"
+#include "common/PageFetch.h"
+#include "common/ProgramInfo.h"
+#include "common/ProxySettings.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
+#include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowPlacement.h"
 #include "settings/ConnectivityCheck.h"
@@ -47,7 +51,7 @@ NetworkSettingsWindow::NetworkSettingsWindow(const platform::Services &services,
     m_port = new platform::MessagePort(
         this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
-    guarded([this] { showSettings(proxyInfo.get()); });
+    guarded([this] { showSettings(proxyInForce.get()); });
 }
 
 NetworkSettingsWindow::~NetworkSettingsWindow()
@@ -154,18 +158,18 @@ bool NetworkSettingsWindow::guarded(const std::function<void()> &handler)
 
 // ---- handlers -----------------------------------------------------------------------
 
-void NetworkSettingsWindow::showSettings(const TInfo_Proxy &settings)
+void NetworkSettingsWindow::showSettings(const ProxySettings &settings)
 {
     {
         // Choosing the type always applies it, also when the item stays the same.
         const QSignalBlocker blocker(m_proxyType);
-        m_proxyType->setCurrentIndex(proxyTypeItem(settings.proxyType));
+        m_proxyType->setCurrentIndex(proxyTypeItem(settings.type));
     }
     applyProxyType();
-    m_proxyAddress->setText(settings.proxyAddress);
-    m_proxyPort->setText(settings.proxyPost);
-    m_proxyUser->setText(settings.proxyUser);
-    m_proxyPassword->setText(settings.proxyPassword);
+    m_proxyAddress->setText(settings.address);
+    m_proxyPort->setText(settings.port);
+    m_proxyUser->setText(settings.user);
+    m_proxyPassword->setText(settings.password);
 }
 
 void NetworkSettingsWindow::applyProxyType()
@@ -182,7 +186,7 @@ void NetworkSettingsWindow::applyProxyType()
     m_testButton->setEnabled(useProxy);
 }
 
-TInfo_Proxy NetworkSettingsWindow::shownSettings() const
+ProxySettings NetworkSettingsWindow::shownSettings() const
 {
     return { m_proxyType->currentIndex(), m_proxyAddress->text(), m_proxyPort->text(),
         m_proxyUser->text(), m_proxyPassword->text() };
@@ -202,7 +206,7 @@ void NetworkSettingsWindow::acceptSettings()
 {
     if (refuseAddress())
         return;
-    proxyInfo.set(shownSettings());
+    proxyInForce.set(shownSettings());
     accept();
 }
 
@@ -211,8 +215,8 @@ void NetworkSettingsWindow::startCheck()
     if (refuseAddress())
         return;
     m_testButton->setEnabled(false);
-    const TInfo_Proxy settings = shownSettings();
-    proxyInfo.set(settings);
+    const ProxySettings settings = shownSettings();
+    proxyInForce.set(settings);
     startConnectivityCheck(currentSites().portalHome, m_port->handle(),
         FetchContext { m_services.fetcher, m_workers.newToken(), settings });
 }
@@ -221,11 +225,11 @@ void NetworkSettingsWindow::startCheck()
 
 void NetworkSettingsWindow::onMessage(const platform::WindowMessage &message)
 {
-    if (message.msg != WM_FINISH && message.msg != WM_FAIL)
+    if (message.msg != MsgDone && message.msg != MsgFailed)
         return;
     guarded([&] {
         if (message.lParam == 1)
-            showCheckResult(message.msg == WM_FINISH);
+            showCheckResult(message.msg == MsgDone);
         m_testButton->setEnabled(true);
     });
 }

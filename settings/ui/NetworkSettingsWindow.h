@@ -3,7 +3,7 @@
 // The network settings window: edits the proxy settings in force and checks whether the
 // search portal's home page can be fetched through them.
 
-#include "foundation/Define.h"
+#include "common/ProxySettings.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
@@ -24,7 +24,7 @@ public:
 
 private:
     void buildLayout();
-    void showSettings(const TInfo_Proxy &settings);
+    void showSettings(const ProxySettings &settings);
     void applyProxyType();
     void acceptSettings();
     void startCheck();
@@ -32,7 +32,7 @@ private:
     void showCheckResult(bool passed);
 
     // The settings as the window shows them.
-    TInfo_Proxy shownSettings() const;
+    ProxySettings shownSettings() const;
     // Shows why the address is refused; true when it was refused.
     bool refuseAddress();
     bool guarded(const std::function<void()> &handler);

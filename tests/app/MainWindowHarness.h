@@ -3,12 +3,13 @@
 // A main window on fake services, with its data folder in a temporary folder, for the
 // window tests of the tickets layer.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
-#include "foundation/UnitAutoComplete.h"
+#include "app/ui/MainWindow.h"
+#include "common/DataFiles.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Fakes.h"
-#include "app/ui/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,13 +43,13 @@ protected:
         setup.fetchLimits = fetchLimits;
         setup.directFetchLimits = directFetchLimits;
         setup.listingLoopInterval = listingLoopInterval;
-        setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
+        setup.unpackDataFiles = [this](const QString &dir, QStringList &stations) {
             if (!realStations) {
                 stations = QStringList { QStringLiteral("北京") };
                 return;
             }
             registerProgramResources();
-            initAutoCompleteData(dir, stations);
+            unpackDataFiles(dir, stations);
         };
         auto window = std::make_unique<TFormMain>(std::move(setup));
         window->show();

@@ -1,10 +1,11 @@
 // The about box: version, description, disclaimer and its scrolling.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
+#include "app/ui/AboutBox.h"
+#include "common/ProgramInfo.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
-#include "app/ui/AboutBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,9 @@
+#include "app/HistoryFile.h"
+#include "common/ProxySettings.h"
 #include "platform/DataProtection.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "tests/support/Printers.h"
-#include "app/HistoryFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,8 +40,8 @@ protected:
 
 TEST_F(HistoryFileTest, a_missing_file_gives_every_default)
 {
-    const TInfo_Proxy proxy = readProxySettings(ini, protection);
-    EXPECT_EQ(proxy, TInfo_Proxy {});
+    const ProxySettings proxy = readProxySettings(ini, protection);
+    EXPECT_EQ(proxy, ProxySettings {});
     const HistoryInputs in = readHistoryInputs(ini, today);
     EXPECT_EQ(in.ypStartStation, QString());
     EXPECT_EQ(in.ypStartTime, QStringLiteral("2011-08-19"));
@@ -75,7 +76,7 @@ TEST_F(HistoryFileTest, stored_dates_and_ranges_read_as_the_boxes_show_them)
 
 TEST_F(HistoryFileTest, writing_gives_the_thirteen_keys_in_order_and_reads_back)
 {
-    TInfo_Proxy proxy { 1, QStringLiteral("10.0.0.1"), QStringLiteral("8080"),
+    ProxySettings proxy { 1, QStringLiteral("10.0.0.1"), QStringLiteral("8080"),
         QStringLiteral("alice"), QStringLiteral("s3cret密码") };
     HistoryInputs in { QStringLiteral("北京"), QStringLiteral("上海"), QStringLiteral("2011-08-20"),
         QStringLiteral("广州"), QStringLiteral("长沙"), QStringLiteral("K9"), QString(), 3 };
@@ -194,11 +195,11 @@ TEST_F(HistoryFileTest, a_stored_password_that_cannot_be_opened_is_kept_unless_r
             = "[PROXY]\nproxyType=1\nproxyPassword=" + stored + "\n[YP]\nstartStation=上海\n";
         writeFile(before);
         c.spoil();
-        TInfo_Proxy proxy = readProxySettings(ini, protection);
+        ProxySettings proxy = readProxySettings(ini, protection);
         if (c.outcome != Outcome::Cleared) {
-            EXPECT_EQ(proxy.proxyPassword, QString()) << c.what << ": cannot be opened";
+            EXPECT_EQ(proxy.password, QString()) << c.what << ": cannot be opened";
         }
-        proxy.proxyPassword = c.typed;
+        proxy.password = c.typed;
 
         ReplaceCounter replaced(path);
         if (c.outcome == Outcome::Raises) {

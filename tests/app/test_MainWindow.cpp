@@ -1,12 +1,14 @@
-#include "foundation/Define.h"
-#include "foundation/UnitAutoComplete.h"
+#include "app/ui/MainWindow.h"
+#include "common/DataFiles.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/WindowMessages.h"
 #include "platform/DateEdit.h"
 #include "platform/Error.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScopedEnv.h"
-#include "app/ui/MainWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,7 +34,7 @@ protected:
     QTemporaryDir temp;
     FakeServices fakes;
     QList<platform::WindowHandle> updateChecks;
-    TInfo_Proxy proxyAtUpdateCheck;
+    ProxySettings proxyAtUpdateCheck;
     std::optional<uid_t> dataFolderOwner;
     int dataFileCalls = 0;
     QStringList offeredNames;
@@ -55,12 +57,12 @@ protected:
         setup.dataFolderOwner = dataFolderOwner;
         setup.startUpdateCheck = [this](platform::WindowHandle h) {
             updateChecks.append(h);
-            proxyAtUpdateCheck = proxyInfo.get();
+            proxyAtUpdateCheck = proxyInForce.get();
         };
-        setup.initAutoCompleteData = [this](const QString &dir, QStringList &stations) {
+        setup.unpackDataFiles = [this](const QString &dir, QStringList &stations) {
             ++dataFileCalls;
             if (realDataFiles)
-                return initAutoCompleteData(dir, stations);
+                return unpackDataFiles(dir, stations);
             if (failDataFiles)
                 throw platform::Error(QStringLiteral("数据文件写入失败"));
             stations = QStringList { QStringLiteral("北京") };
@@ -100,7 +102,7 @@ TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
     EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
     EXPECT_EQ(window->date_range->currentText(), QStringLiteral("1 天之内"));
     EXPECT_EQ(window->date_range->count(), 20);
-    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    EXPECT_EQ(proxyInForce.get(), ProxySettings {});
     EXPECT_TRUE(window->LayoutYP->isVisible());
     EXPECT_FALSE(window->LayoutSP->isVisible());
 }
@@ -118,7 +120,7 @@ TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
         window->text_train_sp->setText(QStringLiteral("K9"));
         window->Text_sp_StartTime->setText(QStringLiteral("abc"));
         window->date_range->setCurrentIndex(3);
-        proxyInfo.set({ 1, QStringLiteral("127.0.0.1"), QStringLiteral("3128"),
+        proxyInForce.set({ 1, QStringLiteral("127.0.0.1"), QStringLiteral("3128"),
             QStringLiteral("bob"), QStringLiteral("hunter2") });
         QSignalSpy closed(window.get(), &TFormMain::closed);
         EXPECT_TRUE(window->close());
@@ -147,10 +149,10 @@ TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
     EXPECT_EQ(window->text_train_sp->text(), QStringLiteral("K9"));
     EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
     EXPECT_EQ(window->date_range->currentText(), QStringLiteral("4 天之内"));
-    const TInfo_Proxy proxy = proxyInfo.get();
-    EXPECT_EQ(proxy.proxyType, 1);
-    EXPECT_EQ(proxy.proxyPost, QStringLiteral("3128"));
-    EXPECT_EQ(proxy.proxyPassword, QStringLiteral("hunter2"));
+    const ProxySettings proxy = proxyInForce.get();
+    EXPECT_EQ(proxy.type, 1);
+    EXPECT_EQ(proxy.port, QStringLiteral("3128"));
+    EXPECT_EQ(proxy.password, QStringLiteral("hunter2"));
 }
 
 TEST_F(MainWindowTest, closing_before_the_first_tick_writes_nothing)
@@ -323,8 +325,8 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
             // The run goes on without history, on data files of its own.
             EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
             EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
-            EXPECT_EQ(proxyAtUpdateCheck, TInfo_Proxy {});
-            EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+            EXPECT_EQ(proxyAtUpdateCheck, ProxySettings {});
+            EXPECT_EQ(proxyInForce.get(), ProxySettings {});
             EXPECT_EQ(stationList->size(), 26);
             EXPECT_TRUE(tempPath.startsWith(root.path() + u'/'));
             EXPECT_FALSE(tempPath.startsWith(dataFolder + u'/'));
@@ -377,14 +379,14 @@ TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
     auto window = newWindow();
     waitStarted(*window);
     const platform::WindowHandle h = window->handle();
-    platform::postMessage(h, WM_UPDATE_INFO, 0, 0);
-    platform::postMessage(h, WM_UPDATE_ERROR, 0, 0);
-    platform::postMessage(h, WM_UPDATE_INFO, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
+    platform::postMessage(h, MsgUpdateAnswer, 0, 0);
+    platform::postMessage(h, MsgUpdateUnreadable, 0, 0);
+    platform::postMessage(h, MsgUpdateAnswer, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
     ASSERT_TRUE(QTest::qWaitFor([&] { return offeredNames.size() == 1; }, 5000));
     EXPECT_EQ(offeredNames, QStringList { QStringLiteral("ambrolin-1.1.0") }) << "the offer of the message";
     EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
 
-    platform::postMessage(h, WM_UPDATE_ERROR, 0, 1);
+    platform::postMessage(h, MsgUpdateUnreadable, 0, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.messageBoxes->shown.isEmpty(); }, 5000));
     EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Information);
     EXPECT_EQ(offeredNames.size(), 1);

@@ -1,11 +1,12 @@
 // The main window's shell: tool bar and doors, the balloon, the station boxes' Enter key,
 // and the notification-area menu, through the recording fakes.
 
+#include "common/Sites.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
+#include "tests/app/MainWindowHarness.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/app/MainWindowHarness.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The phone directory's queries on the database the program ships.
 
+#include "common/DataFiles.h"
 #include "directory/PhoneDirectoryQueries.h"
-#include "foundation/UnitAutoComplete.h"
 #include "platform/Database.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
@@ -18,7 +18,7 @@ TEST(ShippedDatabase, answers_the_directory_queries)
     QTemporaryDir dir;
     QStringList stations;
     registerProgramResources();
-    initAutoCompleteData(dir.path() + u'/', stations);
+    unpackDataFiles(dir.path() + u'/', stations);
     registerEmbeddedResources({});
     platform::Database db(dir.filePath(u"Merovant.db"_s), platform::Database::Mode::ReadOnly);
 

@@ -3,8 +3,8 @@
 // Shared pieces of the listing-source tests: a small pinyin table, a fixed "now" and
 // listings of both sites ready to be put on a page.
 
-#include "foundation/IMCode.h"
-#include "foundation/UnitFunction.h"
+#include "common/Gbk.h"
+#include "common/Pinyin.h"
 #include "tests/support/FixtureListings.h"
 
 #include <QDateTime>
@@ -34,7 +34,7 @@ public:
             table += "\r\n" + toGbk(QString::fromUtf8(c)) + '|' + r;
         write(u"py.fdb"_s, table);
         write(u"polyphone.fdb"_s, toGbk(u"长春| chang chun\r\n重庆| chong qing"_s));
-        loadPYTable(m_dir.filePath(u"py.fdb"_s));
+        loadPinyinTable(m_dir.filePath(u"py.fdb"_s));
         loadPolyphoneTable(m_dir.filePath(u"polyphone.fdb"_s));
     }
 

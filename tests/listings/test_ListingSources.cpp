@@ -1,13 +1,16 @@
 // The two listing sources without a fetch: their addresses, the cutting of a page into
 // items, the field extractors and the acceptance of listings into the store.
 
+#include "common/Gbk.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "listings/ClassifiedsListingSource.h"
+#include "listings/ListingSource.h"
 #include "listings/ListingStore.h"
+#include "listings/RailwayListingSource.h"
+#include "tests/listings/ListingTestSupport.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/listings/ListingTestSupport.h"
-#include "listings/ListingSource.h"
-#include "listings/ClassifiedsListingSource.h"
-#include "listings/RailwayListingSource.h"
 
 #include <functional>
 #include <ostream>

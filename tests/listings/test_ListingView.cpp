@@ -1,9 +1,11 @@
 // The listing grid's filters, order and rows, on plain records and the grid's model.
 
-#include "foundation/UnitFunction.h"
-#include "tests/support/Printers.h"
-#include "listings/ui/ListingGridModel.h"
+#include "common/DateTexts.h"
+#include "common/Filters.h"
+#include "common/SharedState.h"
 #include "listings/ListingView.h"
+#include "listings/ui/ListingGridModel.h"
+#include "tests/support/Printers.h"
 
 #include <QAbstractItemModelTester>
 #include <gtest/gtest.h>

@@ -1,16 +1,22 @@
 // The two listing workers against the fixture sites: their result messages, bad pages and
 // failed fetches, and two workers accepting listings into one store at the same time.
 
+#include "common/DateTexts.h"
+#include "common/PageFetch.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
+#include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingStore.h"
+#include "listings/RailwayListingSource.h"
 #include "platform/Http.h"
 #include "platform/Messages.h"
 #include "platform/Worker.h"
+#include "tests/listings/ListingTestSupport.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/listings/ListingTestSupport.h"
-#include "listings/ClassifiedsListingSource.h"
-#include "listings/RailwayListingSource.h"
 
 #include <QSet>
 #include <QTest>
@@ -55,7 +61,7 @@ protected:
     {
         FetchContext c;
         c.fetcher = platform::curlHttpFetcher();
-        c.proxy = TInfo_Proxy {};
+        c.proxy = ProxySettings {};
         return c;
     }
 
@@ -93,10 +99,10 @@ TEST_F(ListingWorkers, classifieds_worker_collects_the_sample_search_and_its_new
 {
     const auto now = std::make_shared<platform::SystemClock>();
     const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
-    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 
-    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
     for (const TInfo_SP &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"58同城"_s);
@@ -110,7 +116,7 @@ TEST_F(ListingWorkers, classifieds_worker_finds_the_sample_search_with_a_date)
     const auto now = std::make_shared<platform::SystemClock>();
     const QString today = QDate::currentDate().toString(dateFormat);
     const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, today, sites);
-    EXPECT_EQ(run58(url, now), WM_FINISH_SP58);
+    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 }
 
@@ -119,13 +125,13 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
     const auto now = std::make_shared<platform::SystemClock>();
     const QByteArray url
         = getSPUrl_huochepiao(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
-    EXPECT_EQ(runRailway(url, now), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target,
         fixture::railwaySearchTarget(fixture::sampleFrom, fixture::sampleTo));
 
-    EXPECT_EQ(runRailway(url, now), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
     for (const TInfo_SP &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"火车票网"_s);
@@ -135,8 +141,8 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 
 TEST_F(ListingWorkers, a_search_without_both_stations_fetches_the_portal_and_adds_nothing)
 {
-    EXPECT_EQ(run58(getSPUrl_58(u"北京"_s, {}, {}, {}, sites)), WM_FINISH_SP58);
-    EXPECT_EQ(runRailway(getSPUrl_huochepiao({}, {}, u"K21"_s, {}, sites)), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(run58(getSPUrl_58(u"北京"_s, {}, {}, {}, sites)), MsgClassifiedsDone);
+    EXPECT_EQ(runRailway(getSPUrl_huochepiao({}, {}, u"K21"_s, {}, sites)), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), 0u);
     EXPECT_EQ(server.requestCount(), 2u);
 }
@@ -158,9 +164,9 @@ void PrintTo(const BadCase &c, std::ostream *os)
 
 const BadCase badCases[] = {
     { "page_without_the_marker",
-        [] { return fixture::page("<html><body>no listings</body></html>"); }, WM_FINISH_SP58,
-        WM_FINISH_SPHUOCHEPIAO },
-    { "empty_page", [] { return fixture::page(""); }, WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
+        [] { return fixture::page("<html><body>no listings</body></html>"); }, MsgClassifiedsDone,
+        MsgRailwayListingsDone },
+    { "empty_page", [] { return fixture::page(""); }, MsgClassifiedsDone, MsgRailwayListingsDone },
     { "page_in_the_other_encoding",
         [] {
             // Each site's listings in the other site's encoding.
@@ -168,34 +174,34 @@ const BadCase badCases[] = {
                 fixture::railwayBody(fixture::classifiedsPage({ classifiedsListing(1) }))
                 + fixture::classifiedsBody(fixture::railwayPage({ railwayListing(1) })));
         },
-        WM_FINISH_SP58, WM_FINISH_SPHUOCHEPIAO },
-    { "not_found", nullptr, WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+        MsgClassifiedsDone, MsgRailwayListingsDone },
+    { "not_found", nullptr, MsgClassifiedsFailed, MsgRailwayListingsFailed },
     { "server_error",
         [] {
             return fixture::page(
                 "<html><body>500 Internal Server Error</body></html>", fixture::htmlUtf8, 500);
         },
-        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+        MsgClassifiedsFailed, MsgRailwayListingsFailed },
     { "error_page_holding_listings",
         [] {
             return fixture::page(fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })),
                 fixture::htmlGbk, 404);
         },
-        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+        MsgClassifiedsFailed, MsgRailwayListingsFailed },
     { "cut_short_after_a_whole_listing",
         [] {
             const std::string page = fixture::railwayBody(
                 fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
             return fixture::cutShort(page, page.find("zr/2.html"), false, fixture::htmlGbk);
         },
-        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+        MsgClassifiedsFailed, MsgRailwayListingsFailed },
     { "chunks_cut_short_after_a_whole_listing",
         [] {
             const std::string page = fixture::railwayBody(
                 fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
             return fixture::cutShort(page, page.find("zr/2.html"), true, fixture::htmlGbk);
         },
-        WM_FAIL_SP58, WM_FAIL_SPHUOCHEPIAO },
+        MsgClassifiedsFailed, MsgRailwayListingsFailed },
 };
 
 class BadInput : public ListingWorkers, public ::testing::WithParamInterface<BadCase>
@@ -233,8 +239,8 @@ TEST_F(ListingWorkers, a_page_that_stalls_in_the_middle_of_a_listing_fails_and_a
     const auto cut = pageRailway.find("2011-12-25") + 9;
     server.add("/stall/hcp", fixture::stall(pageRailway, cut));
 
-    EXPECT_EQ(run58(at("/stall/58"), {}, shortLimits), WM_FAIL_SP58);
-    EXPECT_EQ(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits), WM_FAIL_SPHUOCHEPIAO);
+    EXPECT_EQ(run58(at("/stall/58"), {}, shortLimits), MsgClassifiedsFailed);
+    EXPECT_EQ(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits), MsgRailwayListingsFailed);
     EXPECT_EQ(store->size(), 0u);
 }
 
@@ -247,8 +253,8 @@ TEST_F(ListingWorkers, the_other_encoding_really_holds_listings_in_its_own)
     server.add("/good/hcp",
         fixture::page(
             fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })), fixture::htmlGbk));
-    EXPECT_EQ(run58(at("/good/58")), WM_FINISH_SP58);
-    EXPECT_EQ(runRailway(at("/good/hcp").toUtf8()), WM_FINISH_SPHUOCHEPIAO);
+    EXPECT_EQ(run58(at("/good/58")), MsgClassifiedsDone);
+    EXPECT_EQ(runRailway(at("/good/hcp").toUtf8()), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), 2u);
 }
 
@@ -259,8 +265,8 @@ TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
         fixture::FixtureServer gone;
         closed = gone.base() + u"/nothing"_s;
     }
-    EXPECT_EQ(run58(closed), WM_FAIL_SP58);
-    EXPECT_EQ(runRailway(closed.toUtf8()), WM_FAIL_SPHUOCHEPIAO);
+    EXPECT_EQ(run58(closed), MsgClassifiedsFailed);
+    EXPECT_EQ(runRailway(closed.toUtf8()), MsgRailwayListingsFailed);
 }
 
 TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run_finishes)
@@ -270,7 +276,7 @@ TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run
     listings[1].releaseTime = u"08-32 10:00"_s;
     server.add("/bad/release",
         fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
-    EXPECT_EQ(run58(at("/bad/release")), WM_FINISH_SP58);
+    EXPECT_EQ(run58(at("/bad/release")), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), 2u);
 }
 
@@ -323,8 +329,8 @@ TEST_F(ListingWorkers, two_workers_accepting_at_once_lose_nothing_and_repeat_not
         ThreadSP_58(at("/both/58"), port.handle(), store, clock, context());
         ThreadSP_huochepiao(at("/both/hcp").toUtf8(), port.handle(), store, clock, context());
         const QList<quint32> got = waitForMessages(2);
-        EXPECT_TRUE(got.contains(WM_FINISH_SP58));
-        EXPECT_TRUE(got.contains(WM_FINISH_SPHUOCHEPIAO));
+        EXPECT_TRUE(got.contains(MsgClassifiedsDone));
+        EXPECT_TRUE(got.contains(MsgRailwayListingsDone));
         expectOneRecordPerAddress(*store, 600);
     }
 }

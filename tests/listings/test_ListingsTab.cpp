@@ -2,15 +2,20 @@
 // against the fixture sites, the grid with its filters, the alert, and the grid's menu,
 // through the recording fakes.
 
+#include "common/DateTexts.h"
+#include "common/Filters.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "listings/ListingStore.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
 #include "platform/Worker.h"
+#include "tests/app/MainWindowHarness.h"
+#include "tests/listings/ListingTestSupport.h"
 #include "tests/support/FixtureListings.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/listings/ListingTestSupport.h"
-#include "tests/app/MainWindowHarness.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,16 @@
 // The remaining-ticket query apart from the window: input checks, the request address,
 // the reading of the answer page and the worker, against the fixture site.
 
-#include "foundation/Define.h"
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Messages.h"
+#include "remaining/RemainingTicketQuery.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "remaining/RemainingTicketQuery.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,7 +233,7 @@ protected:
 
 TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 {
-    EXPECT_EQ(run(url("/yupiao")), quint32(WM_FINISH));
+    EXPECT_EQ(run(url("/yupiao")), quint32(MsgDone));
     ASSERT_NE(carried, nullptr) << "the answer travels inside its message";
     EXPECT_EQ(carried->size(), 12u);
     ASSERT_EQ(server.requestCount(), 1u);
@@ -239,14 +243,14 @@ TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 TEST_F(RemainingTicketWorker, an_error_status_reports_failure)
 {
     server.add("/down/Default.aspx", fixture::page("<html>error</html>", fixture::htmlUtf8, 500));
-    EXPECT_EQ(run(url("/down")), quint32(WM_FAIL));
+    EXPECT_EQ(run(url("/down")), quint32(MsgFailed));
     EXPECT_EQ(carried, nullptr);
 }
 
 TEST_F(RemainingTicketWorker, a_stalled_answer_reports_failure)
 {
     server.add("/slow/Default.aspx", fixture::stall(fixture::remainingTicketsPage(), 100));
-    EXPECT_EQ(run(url("/slow"), FetchLimits { 300ms, 5s, maxPageBytes }), quint32(WM_FAIL));
+    EXPECT_EQ(run(url("/slow"), FetchLimits { 300ms, 5s, maxPageBytes }), quint32(MsgFailed));
 }
 
 TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_rows_do_not)
@@ -258,19 +262,19 @@ TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_ro
         fixture::Route route;
         quint32 message;
     } cases[] = {
-        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk), WM_FAIL },
-        { "/portal", fixture::page("<html><body>请先登录</body></html>"), WM_FAIL },
+        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk), MsgFailed },
+        { "/portal", fixture::page("<html><body>请先登录</body></html>"), MsgFailed },
         { "/none",
             fixture::page("<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0>"
                           "<tr><td>车次</td></tr></table></div>"),
-            WM_FINISH },
+            MsgDone },
     };
     for (const auto &c : cases) {
         server.add(std::string(c.prefix) + "/Default.aspx", c.route);
         messages.clear();
         EXPECT_EQ(run(url(c.prefix)), c.message) << c.prefix;
         EXPECT_EQ(answerSize(), 0u) << c.prefix;
-        EXPECT_EQ(carried != nullptr, c.message == WM_FINISH) << c.prefix;
+        EXPECT_EQ(carried != nullptr, c.message == MsgDone) << c.prefix;
     }
 }
 

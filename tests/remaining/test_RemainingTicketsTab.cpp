@@ -1,11 +1,16 @@
 // The remaining-ticket tab end to end, offscreen, against the fixture site: a query, the
 // grid and its train-type boxes, the failures, and the inputs' checks.
 
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/UrlEncoding.h"
 #include "platform/DateEdit.h"
 #include "platform/TooltipBalloon.h"
+#include "tests/app/MainWindowHarness.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/app/MainWindowHarness.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,7 +1,10 @@
 // The connectivity check of the network settings, through the fixture proxy.
 
-#include "foundation/Define.h"
-#include "foundation/UnitFunction.h"
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 #include "settings/ConnectivityCheck.h"
@@ -66,7 +69,7 @@ protected:
     FetchContext through(QString address, QString port, QString password = u"s3cret"_s) const
     {
         return { nullptr, nullptr,
-            TInfo_Proxy {
+            ProxySettings {
                 1, std::move(address), std::move(port), u"traveller"_s, std::move(password) } };
     }
     FetchContext throughProxy(QString password = u"s3cret"_s) const
@@ -109,14 +112,14 @@ TEST_F(ConnectivityCheck, a_bad_port_or_a_url_as_address_sends_nothing)
 
 TEST_F(ConnectivityCheck, uses_the_settings_in_force_when_given_none)
 {
-    proxyInfo.set(*throughProxy().proxy);
+    proxyInForce.set(*throughProxy().proxy);
     EXPECT_TRUE(checkConnectivity(portal(), {}));
     EXPECT_EQ(m_proxy.requestCount(), 1u);
 }
 
 TEST_F(ConnectivityCheck, without_a_proxy_connects_directly)
 {
-    EXPECT_TRUE(checkConnectivity(portal(), { nullptr, nullptr, TInfo_Proxy {} }));
+    EXPECT_TRUE(checkConnectivity(portal(), { nullptr, nullptr, ProxySettings {} }));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
@@ -135,7 +138,7 @@ TEST_F(ConnectivityCheck, a_silent_server_fails_after_the_read_timeout)
 {
     m_site.add("/silent/", fixture::stall(toGbk(u"百度"_s).toStdString() + "          ", 0));
     EXPECT_FALSE(checkConnectivity(
-        m_site.base() + u"/silent/"_s, { nullptr, nullptr, TInfo_Proxy {} }, 300ms));
+        m_site.base() + u"/silent/"_s, { nullptr, nullptr, ProxySettings {} }, 300ms));
 }
 
 TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
@@ -147,7 +150,7 @@ TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
     auto received = window.received();
     std::sort(received.begin(), received.end());
     EXPECT_EQ(
-        received, (std::vector<RecordedMessages::Entry> { { WM_FINISH, 1 }, { WM_FAIL, 1 } }));
+        received, (std::vector<RecordedMessages::Entry> { { MsgDone, 1 }, { MsgFailed, 1 } }));
     EXPECT_TRUE(platform::waitForWorkers(5s));
 }
 

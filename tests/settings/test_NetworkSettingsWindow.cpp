@@ -1,7 +1,8 @@
 // The network settings window: its boxes, OK and Cancel, and the connectivity check.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "platform/Worker.h"
 #include "settings/ui/NetworkSettingsWindow.h"
 #include "tests/support/Fakes.h"
@@ -93,7 +94,7 @@ protected:
         QTest::keyClicks(c.proxyPassword, password);
     }
 
-    TInfo_Proxy proxyAt(QString password = u"s3cret"_s) const
+    ProxySettings proxyAt(QString password = u"s3cret"_s) const
     {
         return { 1, u"127.0.0.1"_s, QString::number(m_proxy.port()), u"traveller"_s,
             std::move(password) };
@@ -114,7 +115,7 @@ protected:
 
 TEST_F(NetworkSettingsWindowTest, shows_a_stored_http_proxy_with_its_port)
 {
-    proxyInfo.set({ 1, u"proxy.example"_s, u"8080"_s, u"bob"_s, u"hunter2"_s });
+    proxyInForce.set({ 1, u"proxy.example"_s, u"8080"_s, u"bob"_s, u"hunter2"_s });
     const OpenWindow w = open();
     const Controls &c = w.c;
     EXPECT_EQ(c.titleText->text(), u"Ambrolin-网络设置"_s);
@@ -134,7 +135,7 @@ TEST_F(NetworkSettingsWindowTest, shows_a_stored_http_proxy_with_its_port)
 
 TEST_F(NetworkSettingsWindowTest, never_shows_the_password)
 {
-    proxyInfo.set({ 1, u"p"_s, u"80"_s, u"bob"_s, u"hunter2"_s });
+    proxyInForce.set({ 1, u"p"_s, u"80"_s, u"bob"_s, u"hunter2"_s });
     const OpenWindow w = open();
     const Controls &c = w.c;
     EXPECT_EQ(c.proxyPassword->echoMode(), QLineEdit::Password);
@@ -157,7 +158,7 @@ TEST_F(NetworkSettingsWindowTest, without_a_proxy_the_boxes_and_the_check_are_di
 
 TEST_F(NetworkSettingsWindowTest, an_unknown_stored_type_selects_nothing_and_allows_no_check)
 {
-    proxyInfo.set({ 2, u"p"_s, u"81"_s, {}, {} });
+    proxyInForce.set({ 2, u"p"_s, u"81"_s, {}, {} });
     const OpenWindow w = open();
     const Controls &c = w.c;
     EXPECT_EQ(c.proxyType->currentIndex(), -1);
@@ -167,7 +168,7 @@ TEST_F(NetworkSettingsWindowTest, an_unknown_stored_type_selects_nothing_and_all
 
 TEST_F(NetworkSettingsWindowTest, choosing_http_presets_port_80_and_choosing_none_empties_the_boxes)
 {
-    proxyInfo.set({ 1, u"proxy.example"_s, u"8080"_s, u"bob"_s, u"pw"_s });
+    proxyInForce.set({ 1, u"proxy.example"_s, u"8080"_s, u"bob"_s, u"pw"_s });
     const OpenWindow w = open();
     const Controls &c = w.c;
     c.proxyType->setCurrentIndex(0);
@@ -186,7 +187,7 @@ TEST_F(NetworkSettingsWindowTest, choosing_http_presets_port_80_and_choosing_non
     QTest::mouseClick(c.okButton, Qt::LeftButton);
     EXPECT_FALSE(w.window->isVisible());
     EXPECT_EQ(w.window->result(), QDialog::Accepted);
-    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    EXPECT_EQ(proxyInForce.get(), ProxySettings {});
 }
 
 TEST_F(NetworkSettingsWindowTest, ok_stores_the_settings_as_typed)
@@ -197,26 +198,26 @@ TEST_F(NetworkSettingsWindowTest, ok_stores_the_settings_as_typed)
     fill(c, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s);
     QTest::mouseClick(c.okButton, Qt::LeftButton);
     EXPECT_EQ(
-        proxyInfo.get(), (TInfo_Proxy { 1, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s }));
+        proxyInForce.get(), (ProxySettings { 1, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s }));
     EXPECT_TRUE(m_fakes.messageBoxes->shown.isEmpty());
 }
 
 TEST_F(NetworkSettingsWindowTest, cancel_and_the_close_button_store_nothing)
 {
-    const TInfo_Proxy stored { 1, u"a"_s, u"1"_s, u"u"_s, u"p"_s };
-    proxyInfo.set(stored);
+    const ProxySettings stored { 1, u"a"_s, u"1"_s, u"u"_s, u"p"_s };
+    proxyInForce.set(stored);
     const OpenWindow w = open();
     const Controls &c = w.c;
     c.proxyType->setCurrentIndex(0);
     QTest::mouseClick(c.cancelButton, Qt::LeftButton);
     EXPECT_FALSE(w.window->isVisible());
-    EXPECT_EQ(proxyInfo.get(), stored);
+    EXPECT_EQ(proxyInForce.get(), stored);
 
     const OpenWindow again = open();
     again.c.proxyType->setCurrentIndex(0);
     QTest::mouseClick(again.c.titleCloseButton, Qt::LeftButton);
     EXPECT_FALSE(again.window->isVisible());
-    EXPECT_EQ(proxyInfo.get(), stored);
+    EXPECT_EQ(proxyInForce.get(), stored);
 }
 
 TEST_F(NetworkSettingsWindowTest, an_address_with_a_scheme_is_refused_with_a_message)
@@ -232,7 +233,7 @@ TEST_F(NetworkSettingsWindowTest, an_address_with_a_scheme_is_refused_with_a_mes
     ASSERT_EQ(m_fakes.messageBoxes->shown.size(), 2);
     EXPECT_EQ(m_fakes.messageBoxes->shown[0].kind, MessageBoxKind::Error);
     EXPECT_TRUE(m_fakes.messageBoxes->shown[0].text.contains(u"://"_s));
-    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    EXPECT_EQ(proxyInForce.get(), ProxySettings {});
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
@@ -249,7 +250,7 @@ TEST_F(NetworkSettingsWindowTest, a_proxy_without_an_address_is_refused_by_the_c
     const MessageBoxEntry refused { MessageBoxKind::Error,
         u"使用HTTP代理时，请填写代理服务器地址（主机名或IP地址）。"_s, {} };
     EXPECT_EQ(m_fakes.messageBoxes->shown, (QList<MessageBoxEntry> { refused, refused }));
-    EXPECT_EQ(proxyInfo.get(), TInfo_Proxy {});
+    EXPECT_EQ(proxyInForce.get(), ProxySettings {});
     // Nothing went out, through the proxy or directly.
     EXPECT_TRUE(platform::waitForWorkers(10s));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
@@ -262,15 +263,15 @@ TEST_F(NetworkSettingsWindowTest,
     const OpenWindow w = open();
     const Controls &c = w.c;
     c.proxyType->setCurrentIndex(1);
-    const TInfo_Proxy tested = proxyAt();
-    fill(c, tested.proxyAddress, tested.proxyPost, tested.proxyUser, tested.proxyPassword);
+    const ProxySettings tested = proxyAt();
+    fill(c, tested.address, tested.port, tested.user, tested.password);
     runCheck(c);
     EXPECT_EQ(m_fakes.messageBoxes->shown,
         (QList<MessageBoxEntry> {
             { MessageBoxKind::Information, u"成功连接到代理服务器！"_s, u"验证结果"_s } }));
     EXPECT_EQ(m_proxy.requestCount(), 1u);
     QTest::mouseClick(c.cancelButton, Qt::LeftButton);
-    EXPECT_EQ(proxyInfo.get(), tested);
+    EXPECT_EQ(proxyInForce.get(), tested);
 }
 
 TEST_F(NetworkSettingsWindowTest, a_wrong_password_shows_the_failure)
@@ -278,8 +279,8 @@ TEST_F(NetworkSettingsWindowTest, a_wrong_password_shows_the_failure)
     const OpenWindow w = open();
     const Controls &c = w.c;
     c.proxyType->setCurrentIndex(1);
-    const TInfo_Proxy tested = proxyAt(u"wrong"_s);
-    fill(c, tested.proxyAddress, tested.proxyPost, tested.proxyUser, tested.proxyPassword);
+    const ProxySettings tested = proxyAt(u"wrong"_s);
+    fill(c, tested.address, tested.port, tested.user, tested.password);
     runCheck(c);
     EXPECT_EQ(m_fakes.messageBoxes->shown,
         (QList<MessageBoxEntry> {

@@ -1,5 +1,7 @@
 #include "tests/support/FixtureSites.h"
 
+#include "common/Sites.h"
+
 #include <QStringEncoder>
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 // FixtureServer, each under a path prefix of its own. A site is one function that puts
 // its pages into the route table; registerAllSites calls each of them.
 
-#include "foundation/Sites.h"
+#include "common/Sites.h"
 #include "platform/SignedFile.h"
 #include "tests/support/FixtureServer.h"
 

@@ -1,7 +1,8 @@
+#include "common/Sites.h"
 #include "tests/support/FixtureTimetable.h"
 #include "tests/support/Printers.h"
-#include "timetable/TimetablePage.h"
 #include "timetable/StationPairTimetable.h"
+#include "timetable/TimetablePage.h"
 #include "timetable/TrainStopsTimetable.h"
 
 #include <QRegularExpression>

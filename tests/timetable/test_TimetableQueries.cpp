@@ -1,7 +1,8 @@
 // The two timetable queries against a local site: a page had whole is read, while an
 // error page or a page cut short is a failed query that hands over no row, whatever it holds.
 
-#include "foundation/UnitFunction.h"
+#include "common/Gbk.h"
+#include "common/WindowMessages.h"
 #include "platform/Messages.h"
 #include "platform/Worker.h"
 #include "tests/support/FixtureServer.h"
@@ -51,7 +52,7 @@ const Query stationPair { "station_pair",
     [](const QString &url, platform::WindowHandle window) {
         startStationPairQuery(url, window, {});
     },
-    recordsIn<StationPairTrain>, WM_FINISH_SKB_ZZ, WM_FAIL_SKB_ZZ };
+    recordsIn<StationPairTrain>, MsgStationPairDone, MsgStationPairFailed };
 
 const Query trainStops { "train_stops",
     [] { return fixture::trainPage(fixture::sampleStopsT109()); },
@@ -59,7 +60,7 @@ const Query trainStops { "train_stops",
     [](const QString &url, platform::WindowHandle window) {
         startTrainStopsQuery(url, window, {});
     },
-    recordsIn<TrainStop>, WM_FINISH_SKB_CC, WM_FAIL_SKB_CC };
+    recordsIn<TrainStop>, MsgTrainStopsDone, MsgTrainStopsFailed };
 
 struct PageCase
 {

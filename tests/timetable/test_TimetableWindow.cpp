@@ -1,5 +1,5 @@
-#include "foundation/Sites.h"
-#include "foundation/UnitAutoComplete.h"
+#include "common/DataFiles.h"
+#include "common/Sites.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Fakes.h"
@@ -165,7 +165,7 @@ protected:
     void loadStations()
     {
         registerProgramResources();
-        initAutoCompleteData(data.path() + u'/', *stations);
+        unpackDataFiles(data.path() + u'/', *stations);
     }
 
     Controls open()

@@ -1,7 +1,9 @@
 // The update check: how a fetched document is read, and the answers the check posts.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Cancel.h"
 #include "platform/Worker.h"
 #include "tests/support/FixtureSites.h"
@@ -148,9 +150,9 @@ protected:
 TEST_F(UpdateCheck, a_newer_build_posts_1_with_the_offer)
 {
     runUpdateCheck(m_window.handle(), {}, m_sites.update, own);
-    ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
+    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
     EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 1 } }));
+        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateAnswer, 1 } }));
     const auto *offer = std::any_cast<UpdateOffer>(&m_window.payloads().front());
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->url, m_server.base() + QString::fromStdString(fixture::releaseTarget));
@@ -164,9 +166,9 @@ TEST_F(UpdateCheck, a_newer_build_posts_1_with_the_offer)
 TEST_F(UpdateCheck, the_same_build_posts_0)
 {
     runUpdateCheck(m_window.handle(), {}, m_sites.update, fixture::fixtureNewerVersionDate);
-    ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
+    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
     EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_INFO, 0 } }));
+        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateAnswer, 0 } }));
     EXPECT_FALSE(m_window.payloads().front().has_value()) << "no offer for the same build";
 }
 
@@ -185,9 +187,9 @@ TEST_F(UpdateCheck, an_unreadable_document_posts_the_error)
     m_server.add(fixture::makerPrefix + "/bad/updateInfo.html",
         fixture::page(R"({"updateInfo":{"versionDate":"2012-03-01"}})"));
     runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/bad"_s, own);
-    ASSERT_TRUE(m_window.waitFor(WM_UPDATE_ERROR));
+    ASSERT_TRUE(m_window.waitFor(MsgUpdateUnreadable));
     EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { WM_UPDATE_ERROR, 1 } }));
+        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateUnreadable, 1 } }));
 }
 
 TEST_F(UpdateCheck, runs_on_a_worker_with_the_sites_in_force)
@@ -196,7 +198,7 @@ TEST_F(UpdateCheck, runs_on_a_worker_with_the_sites_in_force)
     platform::CancelGroup group;
     startUpdateCheck(
         m_window.handle(), FetchContext { nullptr, group.newToken(), std::nullopt }, own);
-    ASSERT_TRUE(m_window.waitFor(WM_UPDATE_INFO));
+    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
     EXPECT_EQ(m_window.received().front().second, 1);
     ASSERT_TRUE(platform::waitForWorkers(5s));
     setCurrentSites(Sites::defaults());

@@ -1,7 +1,9 @@
 // The download of a newer program file: transfer, signature, kind of file, naming and the
 // way the file is put in place, against the maker's fixture site.
 
-#include "foundation/Define.h"
+#include "common/ProxySettings.h"
+#include "common/SharedState.h"
+#include "common/WindowMessages.h"
 #include "platform/Cancel.h"
 #include "platform/Error.h"
 #include "platform/SignedFile.h"
@@ -234,7 +236,7 @@ TEST_F(UpdateDownload, a_cancelled_download_writes_nothing)
 TEST_F(UpdateDownload, a_bad_proxy_port_sends_nothing)
 {
     DownloadJob j = job(fixture::releaseTarget);
-    j.context.proxy = TInfo_Proxy { 1, u"127.0.0.1"_s, u"abc"_s, {}, {} };
+    j.context.proxy = ProxySettings { 1, u"127.0.0.1"_s, u"abc"_s, {}, {} };
     EXPECT_FALSE(run(j));
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
@@ -249,7 +251,7 @@ TEST_F(UpdateDownload, the_worker_posts_progress_then_100)
     const auto &messages = window.received();
     EXPECT_GT(messages.size(), 2u);
     for (size_t i = 0; i < messages.size(); ++i) {
-        EXPECT_EQ(messages[i].first, quint32(WM_FINISH));
+        EXPECT_EQ(messages[i].first, quint32(MsgDone));
         EXPECT_EQ(messages[i].second == 100, i + 1 == messages.size());
     }
     EXPECT_TRUE(platform::waitForWorkers(5s));
@@ -266,9 +268,9 @@ TEST_F(UpdateDownload, the_worker_posts_the_failure_with_its_reason)
     for (const auto &c : cases) {
         RecordedMessages window;
         startUpdateDownload(job(c.target), window.handle());
-        ASSERT_TRUE(window.waitFor(WM_FAIL)) << c.target;
+        ASSERT_TRUE(window.waitFor(MsgFailed)) << c.target;
         EXPECT_EQ(
-            window.received().back(), (RecordedMessages::Entry { WM_FAIL, qintptr(c.failure) }))
+            window.received().back(), (RecordedMessages::Entry { MsgFailed, qintptr(c.failure) }))
             << c.target;
     }
     EXPECT_TRUE(platform::waitForWorkers(5s));

@@ -1,7 +1,8 @@
 // The update window: the offer, the download with its progress, completion and failure.
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/FixtureSites.h"
@@ -164,7 +165,7 @@ TEST_F(UpdateWindowTest, shows_each_progress_message_in_the_status_text)
 {
     OpenWindow w = open();
     const Controls &c = w.c;
-    platform::postMessage(w.window->handle(), WM_FINISH, 0, 7);
+    platform::postMessage(w.window->handle(), MsgDone, 0, 7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.progressBar->value() == 7; }));
     EXPECT_EQ(c.progressStatus->text(), u"状态：正在更新中...... 7%"_s);
     EXPECT_EQ(c.dismissButton->text(), u"取  消"_s);
@@ -174,7 +175,7 @@ TEST_F(UpdateWindowTest, the_close_button_after_completion_closes_only_the_windo
 {
     OpenWindow w = open();
     const Controls &c = w.c;
-    platform::postMessage(w.window->handle(), WM_FINISH, 0, 100);
+    platform::postMessage(w.window->handle(), MsgDone, 0, 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return complete(c); }));
     QTest::mouseClick(c.titleCloseButton, Qt::LeftButton);
     EXPECT_FALSE(w.window->isVisible());
@@ -249,8 +250,8 @@ TEST_F(UpdateWindowTest, a_failure_message_of_no_known_reason_is_ignored)
     OpenWindow w = open();
     const Controls &c = w.c;
     QTest::mouseClick(c.updateButton, Qt::LeftButton);
-    platform::postMessage(w.window->handle(), WM_FAIL, 0, 0);
-    platform::postMessage(w.window->handle(), WM_FAIL, 0, 4);
+    platform::postMessage(w.window->handle(), MsgFailed, 0, 0);
+    platform::postMessage(w.window->handle(), MsgFailed, 0, 4);
     QTest::qWait(20);
     EXPECT_FALSE(c.failurePart->isVisible());
 }
@@ -278,7 +279,7 @@ TEST_F(UpdateWindowTest, the_modal_door_reports_a_close_after_completion)
     QTimer::singleShot(0, [&] {
         ASSERT_NE(shownWindow(), nullptr);
         seen = true;
-        platform::postMessage(shownWindow()->handle(), WM_FINISH, 0, 100);
+        platform::postMessage(shownWindow()->handle(), MsgDone, 0, 100);
         QTimer::singleShot(50, [&] { Controls(*shownWindow()).dismissButton->click(); });
     });
     EXPECT_TRUE(showUpdateWindow(nullptr, m_fakes.services(), m_offer));

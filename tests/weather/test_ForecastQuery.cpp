@@ -1,6 +1,10 @@
 // The forecast query against the fixture weather service.
 
-#include "foundation/Define.h"
+#include "common/Gbk.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
@@ -58,7 +62,7 @@ protected:
 
 TEST_F(ForecastQuery, a_served_forecast_gives_six_days_and_finish)
 {
-    EXPECT_EQ(run(u"101010100"_s), quint32(WM_FINISH));
+    EXPECT_EQ(run(u"101010100"_s), quint32(MsgDone));
     ASSERT_EQ(m_days.size(), 6u);
     EXPECT_EQ(m_days.at(0), (ForecastDay { u"晴"_s, u"33℃~22℃"_s, u"微风"_s }));
     EXPECT_EQ(m_days.at(3).weather, u"小雨转中雨"_s);
@@ -84,13 +88,13 @@ TEST_F(ForecastQuery, failed_fetches_and_unreadable_documents_give_fail)
         QString code;
         quint32 message;
     } cases[] = {
-        { "302 to a page that is no forecast", u"101000302"_s, WM_FAIL },
-        { "500", u"101000500"_s, WM_FAIL },
-        { "a server that stalls", u"101000999"_s, WM_FAIL },
-        { "a document that is not UTF-8", u"101000936"_s, WM_FAIL },
-        { "404", u"101000404"_s, WM_FAIL },
+        { "302 to a page that is no forecast", u"101000302"_s, MsgFailed },
+        { "500", u"101000500"_s, MsgFailed },
+        { "a server that stalls", u"101000999"_s, MsgFailed },
+        { "a document that is not UTF-8", u"101000936"_s, MsgFailed },
+        { "404", u"101000404"_s, MsgFailed },
         // Read, but with no days: the window reports the failure itself.
-        { "weatherinfo that is not an object", u"101000001"_s, WM_FINISH },
+        { "weatherinfo that is not an object", u"101000001"_s, MsgDone },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(run(c.code, quickLimits), c.message) << c.name;
@@ -101,7 +105,7 @@ TEST_F(ForecastQuery, failed_fetches_and_unreadable_documents_give_fail)
 TEST_F(ForecastQuery, a_code_that_is_not_all_digits_fails_without_a_request)
 {
     for (const QString &code : { u"../maker/"_s, u"10101010x"_s, QString() }) {
-        EXPECT_EQ(run(code), quint32(WM_FAIL)) << code.toStdString();
+        EXPECT_EQ(run(code), quint32(MsgFailed)) << code.toStdString();
     }
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
@@ -111,7 +115,7 @@ TEST_F(ForecastQuery, a_missing_day_member_fails_and_keeps_the_days_read_before_
     m_site.add("/weather/data/101000005.html",
         fixture::page("{\"weatherinfo\":{\"temp1\":\"1\",\"weather1\":\"a\",\"wind1\":\"b\","
                       "\"temp2\":\"2\",\"weather2\":\"c\"}}"));
-    EXPECT_EQ(run(u"101000005"_s), quint32(WM_FAIL));
+    EXPECT_EQ(run(u"101000005"_s), quint32(MsgFailed));
     EXPECT_EQ(m_days.size(), 1u);
 }
 
@@ -125,7 +129,7 @@ TEST_F(ForecastQuery, a_cancelled_query_fails_quickly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requestCount() == 1; }, 5000));
     m_cancel.cancelAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 3000));
-    EXPECT_EQ(m_messages.first(), quint32(WM_FAIL));
+    EXPECT_EQ(m_messages.first(), quint32(MsgFailed));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Reading forecast documents, the forecast's address, the pictures and the day labels.
 
-#include "foundation/Sites.h"
+#include "common/Sites.h"
 #include "platform/Database.h"
 #include "tests/support/Printers.h"
 #include "tests/weather/WeatherTestDatabase.h"

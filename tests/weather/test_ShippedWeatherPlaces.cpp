@@ -1,6 +1,6 @@
 // The weather's queries on the database the program ships.
 
-#include "foundation/UnitAutoComplete.h"
+#include "common/DataFiles.h"
 #include "platform/Database.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
@@ -18,7 +18,7 @@ TEST(ShippedWeatherPlaces, answer_the_place_and_word_queries)
     QTemporaryDir dir;
     QStringList stations;
     registerProgramResources();
-    initAutoCompleteData(dir.path() + u'/', stations);
+    unpackDataFiles(dir.path() + u'/', stations);
     registerEmbeddedResources({});
     platform::Database db(dir.filePath(u"Merovant.db"_s), platform::Database::Mode::ReadOnly);
 

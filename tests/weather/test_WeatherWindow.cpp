@@ -1,6 +1,8 @@
 // The weather window, offscreen, on a small database and the fixture weather service.
 
-#include "foundation/Define.h"
+#include "common/PageFetch.h"
+#include "common/SharedState.h"
+#include "common/Sites.h"
 #include "platform/Compositor.h"
 #include "platform/Database.h"
 #include "tests/support/Fakes.h"

@@ -1,6 +1,9 @@
 #include "timetable/ui/TimetableWindow.h"
 
-#include "foundation/UnitAutoComplete.h"
+#include "common/PageFetch.h"
+#include "common/WindowMessages.h"
+#include "common/ui/CompletionList.h"
+#include "common/ui/GridScrolling.h"
 #include "platform/ErrorGuard.h"
 #include "platform/TooltipBalloon.h"
 #include "platform/WindowDrag.h"
@@ -130,17 +133,17 @@ void TimetableWindow::onMessage(const platform::WindowMessage &message)
 {
     guarded([&] {
         switch (message.msg) {
-        case WM_FINISH_SKB_ZZ:
+        case MsgStationPairDone:
             showStationPairAnswer(message);
             break;
-        case WM_FAIL_SKB_ZZ:
+        case MsgStationPairFailed:
             showFailure();
             setStationPairInputsEnabled(true);
             break;
-        case WM_FINISH_SKB_CC:
+        case MsgTrainStopsDone:
             showTrainStopsAnswer(message);
             break;
-        case WM_FAIL_SKB_CC:
+        case MsgTrainStopsFailed:
             showFailure();
             setTrainInputsEnabled(true);
             break;
@@ -225,7 +228,7 @@ void TimetableWindow::showTrainTab()
 void TimetableWindow::onStationKeyReleased(QLineEdit *box, int key)
 {
     m_completionTarget = box;
-    autoComplete(*m_stations, key, box->text(), box, m_completionList);
+    showStationCompletion(*m_stations, key, box->text(), box, m_completionList);
     if (!isEnterKey(key))
         return;
     if (box == m_departureStation)
@@ -329,7 +332,7 @@ bool TimetableWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         guarded([&] {
             if (m_completionTarget)
-                autoCompleteKeyDown(key->key(), m_completionTarget, m_completionList);
+                completionListKeyDown(key->key(), m_completionTarget, m_completionList);
         });
         if (forwardKeyToEdit(*key, m_completionTarget))
             return true;

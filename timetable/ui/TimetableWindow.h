@@ -3,8 +3,8 @@
 // The timetable and fare window: trains between two stations, or the stops of one train,
 // each on a tab of its own, fetched by a worker per query.
 
-#include "foundation/RecordTableModel.h"
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
+#include "common/ui/RecordTableModel.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"

@@ -1,5 +1,6 @@
 // The timetable window's controls and their layout.
 
+#include "common/ui/RecordTableModel.h"
 #include "platform/TooltipBalloon.h"
 #include "timetable/ui/TimetableWindow.h"
 

@@ -1,8 +1,9 @@
 #include "update/ui/UpdateWindow.h"
 
-#include "foundation/Define.h"
-#include "foundation/Sites.h"
-#include "foundation/WindowChrome.h"
+#include "common/PageFetch.h"
+#include "common/Sites.h"
+#include "common/WindowMessages.h"
+#include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SignedFile.h"
 #include "platform/WindowPlacement.h"
@@ -236,9 +237,9 @@ void UpdateWindow::openMirror(int index)
 
 void UpdateWindow::onMessage(const platform::WindowMessage &message)
 {
-    if (message.msg == WM_FINISH)
+    if (message.msg == MsgDone)
         guarded([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
-    else if (message.msg == WM_FAIL)
+    else if (message.msg == MsgFailed)
         guarded([&] { showFailure(message.lParam); });
 }
 

@@ -1,5 +1,7 @@
 #include "weather/ui/WeatherWindow.h"
 
+#include "common/PageFetch.h"
+#include "common/WindowMessages.h"
 #include "platform/Compositor.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
@@ -226,10 +228,10 @@ void WeatherWindow::startQuery()
 
 void WeatherWindow::onMessage(const platform::WindowMessage &message)
 {
-    if (message.msg != WM_FINISH && message.msg != WM_FAIL)
+    if (message.msg != MsgDone && message.msg != MsgFailed)
         return;
     const ForecastDays *days = message.payloadAs<ForecastDays>();
-    if (message.msg == WM_FINISH && days)
+    if (message.msg == MsgDone && days)
         showForecast(*days);
     else
         failQuery();

@@ -3,7 +3,7 @@
 // The weather window: a place chosen from three lists and its five-day forecast, each day
 // with a picture, the weather, the temperature and the wind.
 
-#include "foundation/UnitFunction.h"
+#include "common/PageFetch.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"

@@ -1,0 +1,3 @@
+#include "common/ProxySettings.h"
+
+ProxySettingsHolder proxyInForce;

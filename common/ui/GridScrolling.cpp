@@ -1,0 +1,36 @@
+#include "common/ui/GridScrolling.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+void clearGrid(QTableWidget *grid)
+{
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    if (rows > 0 && columns > 0) {
+        // The view hears of the emptying once, not once for every cell.
+        {
+            const QSignalBlocker blockModel(grid->model());
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    if (QTableWidgetItem *cell = grid->item(row, column))
+                        cell->setText(QString());
+                }
+            }
+        }
+        QAbstractItemModel *model = grid->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
+    }
+    scrollGridUpOneRow(grid);
+}
+
+void scrollGridUpOneRow(QTableView *grid)
+{
+    QScrollBar *bar = grid->verticalScrollBar();
+    const int oneRow = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+        ? 1
+        : grid->verticalHeader()->defaultSectionSize();
+    bar->setValue(std::max(bar->minimum(), bar->value() - oneRow));
+}

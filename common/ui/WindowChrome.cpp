@@ -1,0 +1,116 @@
+#include "common/ui/WindowChrome.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TitleBar::TitleBar(
+    QWidget *window, const QString &titleName, const QString &title, const QString &closeName)
+    : QWidget(window)
+    , m_window(window)
+{
+    setObjectName(u"TitleBar"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    m_title = plainLabel(titleName, title, this);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 0, 4, 0);
+    layout->addWidget(m_title, 1);
+    if (!closeName.isEmpty()) {
+        m_close = new QToolButton(this);
+        m_close->setObjectName(closeName);
+        m_close->setText(u"✕"_s);
+        m_close->setToolTip(u"关闭"_s);
+        m_close->setAutoRaise(true);
+        m_close->setCursor(Qt::PointingHandCursor);
+        connect(m_close, &QToolButton::clicked, window, &QWidget::close);
+        layout->addWidget(m_close);
+    }
+    setFixedHeight(32);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - m_window->frameGeometry().topLeft();
+}
+
+void TitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+QPixmap programPicture(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(0, 0, size, size), size / 5.0, size / 5.0);
+    painter.fillPath(frame, QColor(0x2d, 0x6a, 0xa3));
+    // A train's front: a window band and two lamps.
+    const qreal u = size / 16.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(3 * u, 2.5 * u, 10 * u, 10 * u), 2 * u, 2 * u);
+    painter.setBrush(QColor(0x2d, 0x6a, 0xa3));
+    painter.drawRect(QRectF(4.5 * u, 4 * u, 7 * u, 3.5 * u));
+    painter.drawEllipse(QPointF(5.5 * u, 10 * u), 1 * u, 1 * u);
+    painter.drawEllipse(QPointF(10.5 * u, 10 * u), 1 * u, 1 * u);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(4 * u, 12.5 * u, 1.5 * u, 1.5 * u));
+    painter.drawRect(QRectF(10.5 * u, 12.5 * u, 1.5 * u, 1.5 * u));
+    return pixmap;
+}
+
+QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString maintenanceWindowStyle(const QString &windowName)
+{
+    return u"#%1 { background: #eef2f7; border: 1px solid #1f4e79; }"
+           "#TitleBar { background: #1f4e79; }"
+           "#TitleBar QLabel { color: white; font-size: 14px; font-weight: bold; }"
+           "#TitleBar QToolButton { color: white; border: none; font-size: 14px;"
+           " padding: 2px 8px; }"
+           "#TitleBar QToolButton:hover { background: #c0392b; }"
+           "QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px;"
+           " padding: 2px 4px; }"
+           "QLineEdit:disabled { background: #e3e8ee; color: #8a96a3; }"
+           "QLineEdit:focus { border-color: #2d6aa3; }"
+           "QPushButton { background: #2d6aa3; color: white; border: none; border-radius: 3px;"
+           " padding: 5px 16px; min-width: 64px; }"
+           "QPushButton:hover { background: #3b7fc0; }"
+           "QPushButton:disabled { background: #a9b8c8; }"
+           "#Text6 { color: #7a8794; font-size: 11px; }"_s.arg(windowName);
+}
