@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6 qt6-translations-l10n
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-libav
-  libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libsodium-dev libxcb1-dev
+  libsqlite3-dev zlib1g-dev libsodium-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   unicode-data fonts-noto-cjk
   xvfb xauth

@@ -54,7 +54,7 @@ protected:
     static FetchContext context()
     {
         FetchContext c;
-        c.fetcher = platform::curlHttpFetcher();
+        c.fetcher = platform::defaultHttpFetcher();
         c.proxy = TInfo_Proxy {};
         return c;
     }

@@ -35,8 +35,8 @@ protected:
     {
         m_messages.clear();
         TWeatherThread::Create(code, m_list, m_port.handle(),
-            FetchContext { platform::curlHttpFetcher(), m_cancel.newToken(), std::nullopt }, limits,
-            m_sites);
+            FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt },
+            limits, m_sites);
         if (!QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000))
             return 0;
         return m_messages.first();
@@ -117,7 +117,7 @@ TEST_F(WeatherThread, a_cancelled_query_fails_quickly)
     m_site.add("/weather/data/101000998.html", fixture::stall("{", 1));
     m_messages.clear();
     TWeatherThread::Create(u"101000998"_s, m_list, m_port.handle(),
-        FetchContext { platform::curlHttpFetcher(), m_cancel.newToken(), std::nullopt },
+        FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt },
         htmlFetchLimits, m_sites);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requestCount() == 1; }, 5000));
     m_cancel.cancelAll();
