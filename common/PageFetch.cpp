@@ -38,7 +38,7 @@ platform::HttpRequest requestWithLimits(
 
 platform::HttpFetcher &fetcherOf(const FetchContext &context)
 {
-    return context.fetcher ? *context.fetcher : *platform::curlHttpFetcher();
+    return context.fetcher ? *context.fetcher : *platform::defaultHttpFetcher();
 }
 
 } // namespace

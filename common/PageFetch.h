@@ -34,7 +34,7 @@ inline constexpr FetchLimits rawFetchLimits { std::chrono::milliseconds(0),
 inline const QByteArray htmlUserAgent
     = QByteArrayLiteral("Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 2.0.50727)");
 
-// What a fetch runs through. Every member may be left empty: no fetcher means libcurl, no
+// What a fetch runs through. Every member may be left empty: no fetcher means httpPerform, no
 // token means the fetch can only be ended by the program's end, no proxy means the
 // proxy in force (`proxyInForce`), copied once when the request is prepared.
 struct FetchContext

@@ -1,264 +1,524 @@
 #include "platform/Http.h"
 
 #include "platform/Error.h"
+#include "platform/HttpResponseReader.h"
 #include "platform/Worker.h"
 
+#include <QTcpSocket>
+#include <QUrl>
 #include <algorithm>
-#include <curl/curl.h>
-#include <memory>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
-void ensureCurlInitialised()
+constexpr int maxRedirects = 15;
+constexpr qint64 readPieceBytes = 64 * 1024;
+
+// ---- the limits of one request ------------------------------------------------------------
+
+// Every phase waits in short slices and asks between them whether the request must end: the
+// program ends, the caller cancels, or a time-out has passed.
+class Watch
 {
-    // A function-local static runs exactly once, even when workers start together.
-    static const CURLcode initResult = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (initResult != CURLE_OK)
-        throw Error(QStringLiteral("The HTTP library cannot start: %1")
-                        .arg(QString::fromUtf8(curl_easy_strerror(initResult))));
+public:
+    explicit Watch(const HttpRequest &request)
+        : m_request(request)
+        , m_pollInterval(request.readTimeout.count() > 0
+                  ? std::clamp<qint64>(request.readTimeout.count() / 4, 5, 50)
+                  : 50)
+    { }
+
+    void noteActivity() { m_lastActivity = Clock::now(); }
+
+    // Why the request must end now; empty while it may go on.
+    QString stopReason() const
+    {
+        if (abortRequested())
+            return QStringLiteral("The request was cancelled because the program is ending");
+        if (m_request.cancel && m_request.cancel->cancelled())
+            return cancelledText();
+        const auto now = Clock::now();
+        if (m_request.readTimeout.count() > 0 && now - m_lastActivity > m_request.readTimeout)
+            return QStringLiteral("Read timed out: no data for %1 ms")
+                .arg(m_request.readTimeout.count());
+        if (m_request.overallTimeout.count() > 0 && now - m_start >= m_request.overallTimeout)
+            return QStringLiteral("The request took longer than %1 ms")
+                .arg(m_request.overallTimeout.count());
+        return {};
+    }
+
+    static QString cancelledText() { return QStringLiteral("The request was cancelled"); }
+
+    // The next wait: a poll interval, or less where a time-out comes sooner.
+    int sliceMs() const
+    {
+        auto slice = m_pollInterval;
+        const auto now = Clock::now();
+        if (m_request.overallTimeout.count() > 0)
+            slice = std::min(slice, untilPast(m_start + m_request.overallTimeout, now));
+        if (m_request.readTimeout.count() > 0)
+            slice = std::min(slice, untilPast(m_lastActivity + m_request.readTimeout, now));
+        return int(std::max<qint64>(slice.count(), 1));
+    }
+
+private:
+    static milliseconds untilPast(Clock::time_point when, Clock::time_point now)
+    {
+        return std::chrono::ceil<milliseconds>(when - now) + milliseconds(1);
+    }
+
+    const HttpRequest &m_request;
+    const milliseconds m_pollInterval;
+    const Clock::time_point m_start = Clock::now();
+    Clock::time_point m_lastActivity = m_start;
+};
+
+// ---- addresses ----------------------------------------------------------------------------
+
+// Where one request goes, split from its URL.
+struct Address
+{
+    QByteArray host; // as written, without the brackets of an IPv6 address
+    quint16 port = 80;
+    QByteArray hostField; // the Host header: the host, and the port unless it is 80
+    QByteArray target; // path and query, as they go on the wire
+};
+
+bool isSchemeChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '-' || c == '.';
 }
 
-struct EasyDeleter
+// The scheme of "scheme:/...", lower-cased; empty when the URL does not start with one.
+QByteArray schemeOf(QByteArrayView url)
 {
-    void operator()(CURL *h) const { curl_easy_cleanup(h); }
-};
-struct MultiDeleter
-{
-    void operator()(CURLM *h) const { curl_multi_cleanup(h); }
-};
-struct ListDeleter
-{
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
-};
-
-// What the callbacks of one transfer share with the loop that drives it.
-struct Transfer
-{
-    const HttpRequest *request = nullptr;
-    QByteArray body;
-    Clock::time_point lastActivity = Clock::now();
-    curl_off_t lastReported = -1;
-    bool tooLarge = false;
-    bool abortedByCaller = false;
-    bool abortedByProcess = false;
-};
-
-size_t onBody(char *data, size_t size, size_t count, void *user)
-{
-    auto *t = static_cast<Transfer *>(user);
-    const size_t n = size * count;
-    const qint64 cap = t->request->maxBytes;
-    if (cap > 0 && t->body.size() + qint64(n) > cap) {
-        t->tooLarge = true;
-        return 0; // makes libcurl end the transfer with a write error
-    }
-    t->body.append(data, qsizetype(n));
-    t->lastActivity = Clock::now();
-    return n;
+    const qsizetype colon = url.indexOf(':');
+    if (colon <= 0 || url.sliced(colon).size() < 2 || url[colon + 1] != '/')
+        return {};
+    const QByteArrayView scheme = url.first(colon);
+    if (!std::all_of(scheme.begin(), scheme.end(), isSchemeChar))
+        return {};
+    return scheme.toByteArray().toLower();
 }
 
-size_t onHeader(char *, size_t size, size_t count, void *user)
+std::optional<quint16> portNumber(QByteArrayView digits)
 {
-    static_cast<Transfer *>(user)->lastActivity = Clock::now();
-    return size * count;
+    if (digits.isEmpty())
+        return quint16(80);
+    if (digits.size() > 5
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int port = digits.toByteArray().toInt();
+    if (port < 1 || port > 65535)
+        return std::nullopt;
+    return quint16(port);
 }
 
-int onProgress(void *user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t)
+// Splits an http URL; sets `error` for one that cannot be fetched. Not QUrl: it would
+// re-encode the path and query, which go on the wire exactly as the caller wrote them.
+std::optional<Address> splitUrl(QByteArrayView url, QString &error)
 {
-    auto *t = static_cast<Transfer *>(user);
-    if (abortRequested()) {
-        t->abortedByProcess = true;
-        return 1;
+    if (std::any_of(url.begin(), url.end(), [](char c) { return uchar(c) <= 0x20 || c == 0x7F; })) {
+        error = QStringLiteral("The URL holds blanks or control characters");
+        return std::nullopt;
     }
-    if (t->request->cancel && t->request->cancel->cancelled()) {
-        t->abortedByCaller = true;
-        return 1;
-    }
-    if (t->request->progress && dlNow != t->lastReported) {
-        t->lastReported = dlNow;
-        if (!t->request->progress(qint64(dlNow), qint64(dlTotal))) {
-            t->abortedByCaller = true;
-            return 1;
+    QByteArrayView rest = url;
+    const QByteArray scheme = schemeOf(url);
+    if (!scheme.isEmpty()) {
+        if (scheme != "http") {
+            error = QStringLiteral("The scheme \"%1\" is not supported: only http is fetched")
+                        .arg(QString::fromLatin1(scheme));
+            return std::nullopt;
         }
+        rest = rest.sliced(scheme.size() + 1);
+        if (!rest.startsWith("//")) {
+            error = QStringLiteral("The URL is malformed");
+            return std::nullopt;
+        }
+        rest = rest.sliced(2);
     }
+    const auto authorityEnd = std::find_if(
+        rest.begin(), rest.end(), [](char c) { return c == '/' || c == '?' || c == '#'; });
+    const QByteArrayView authority = rest.first(authorityEnd - rest.begin());
+    QByteArrayView target = rest.sliced(authority.size());
+    target = target.first(std::find(target.begin(), target.end(), '#') - target.begin());
+
+    Address address;
+    QByteArrayView portDigits;
+    if (authority.startsWith('[')) {
+        const qsizetype close = authority.indexOf(']');
+        if (close < 0 || (close + 1 < authority.size() && authority[close + 1] != ':')) {
+            error = QStringLiteral("The URL is malformed");
+            return std::nullopt;
+        }
+        address.host = authority.sliced(1, close - 1).toByteArray();
+        portDigits = authority.sliced(std::min(close + 2, authority.size()));
+    } else {
+        const qsizetype colon = authority.lastIndexOf(':');
+        address.host = authority.first(colon < 0 ? authority.size() : colon).toByteArray();
+        portDigits = colon < 0 ? QByteArrayView() : authority.sliced(colon + 1);
+    }
+    const std::optional<quint16> port = portNumber(portDigits);
+    if (address.host.isEmpty() || !port) {
+        error = address.host.isEmpty() ? QStringLiteral("The URL names no host")
+                                       : QStringLiteral("The URL's port is not valid");
+        return std::nullopt;
+    }
+    address.port = *port;
+    address.hostField = authority.startsWith('[')
+        ? authority.first(authority.indexOf(']') + 1).toByteArray()
+        : address.host;
+    if (address.port != 80)
+        address.hostField += ':' + QByteArray::number(address.port);
+    if (!target.startsWith('/'))
+        address.target = "/";
+    address.target += target;
+    return address;
+}
+
+// The URL a redirect leads to, from the Location it sent.
+QByteArray redirectUrl(const Address &from, const QByteArray &location)
+{
+    // Blanks and bytes beyond ASCII are escaped, as browsers do; all else stays as sent.
+    const QByteArray escaped
+        = location.toPercentEncoding("!#$&'()*+,/:;=?@[]%\"<>\\^`{|}~", QByteArray(), '%');
+    const QUrl base = QUrl::fromEncoded("http://" + from.hostField + from.target);
+    return base.resolved(QUrl::fromEncoded(escaped)).toEncoded(QUrl::RemoveFragment);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// ---- name lookup --------------------------------------------------------------------------
+
+struct Endpoint
+{
+    sockaddr_storage address {};
+    socklen_t length = 0;
+};
+
+// What a lookup thread hands to the request that waits for it.
+struct Lookup
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int result = 0; // of getaddrinfo
+    std::vector<Endpoint> endpoints;
+};
+
+int lookUp(const QByteArray &host, quint16 port, std::vector<Endpoint> &endpoints)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo *list = nullptr;
+    const int result
+        = ::getaddrinfo(host.constData(), QByteArray::number(port).constData(), &hints, &list);
+    if (result != 0)
+        return result;
+    for (const addrinfo *a = list; a; a = a->ai_next) {
+        if (a->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        Endpoint e;
+        std::memcpy(&e.address, a->ai_addr, a->ai_addrlen);
+        e.length = a->ai_addrlen;
+        endpoints.push_back(e);
+    }
+    ::freeaddrinfo(list);
     return 0;
 }
 
-QString curlMessage(CURLcode code, const char *detail)
+// The endpoint of an IPv4 or IPv6 address written out; nothing for a name.
+std::optional<Endpoint> addressLiteral(const QByteArray &host, quint16 port)
 {
-    const QString text = QString::fromUtf8(curl_easy_strerror(code));
-    const QString more = QString::fromUtf8(detail).trimmed();
-    return more.isEmpty() ? text : text + QStringLiteral(": ") + more;
+    Endpoint e;
+    auto *v4 = reinterpret_cast<sockaddr_in *>(&e.address);
+    if (::inet_pton(AF_INET, host.constData(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        e.length = sizeof(sockaddr_in);
+        return e;
+    }
+    auto *v6 = reinterpret_cast<sockaddr_in6 *>(&e.address);
+    if (::inet_pton(AF_INET6, host.constData(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        e.length = sizeof(sockaddr_in6);
+        return e;
+    }
+    return std::nullopt;
 }
 
-void setOrThrow(CURLcode code, const char *what)
+// The addresses of `host`. A name is looked up on a thread of its own, so that a lookup that
+// hangs (a DNS server that never answers) ends nothing but itself: the request stops when
+// told, and the thread ends when the lookup does.
+std::vector<Endpoint> resolve(
+    const QByteArray &host, quint16 port, const Watch &watch, QString &error)
 {
-    if (code != CURLE_OK)
-        throw Error(QStringLiteral("Cannot set up the HTTP request (%1): %2")
-                        .arg(QLatin1StringView(what), QString::fromUtf8(curl_easy_strerror(code))));
+    if (const std::optional<Endpoint> literal = addressLiteral(host, port))
+        return { *literal };
+
+    auto lookup = std::make_shared<Lookup>();
+    try {
+        std::thread([lookup, host, port] {
+            std::vector<Endpoint> found;
+            const int result = lookUp(host, port, found);
+            const std::lock_guard lock(lookup->mutex);
+            lookup->result = result;
+            lookup->endpoints = std::move(found);
+            lookup->done = true;
+            lookup->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        error = QStringLiteral("Cannot start the lookup of %1").arg(QString::fromLatin1(host));
+        return {};
+    }
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->done) {
+        error = watch.stopReason();
+        if (!error.isEmpty())
+            return {};
+        lookup->finished.wait_for(lock, milliseconds(watch.sliceMs()));
+    }
+    if (lookup->result != 0)
+        error = QStringLiteral("Cannot resolve the host name %1: %2")
+                    .arg(QString::fromLatin1(host),
+                        QString::fromLocal8Bit(gai_strerror(lookup->result)));
+    return std::move(lookup->endpoints);
 }
 
-// Applies every option of the request to a fresh handle.
-void configure(CURL *h, const HttpRequest &r, Transfer &t, curl_slist *headers, char *errorBuffer)
-{
-    setOrThrow(curl_easy_setopt(h, CURLOPT_URL, r.url.constData()), "url");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), "nosignal");
-    // Removing a transfer whose name is still being resolved would otherwise wait for the
-    // resolver thread (up to the system's DNS time-out); with this it is left to end alone.
-    setOrThrow(curl_easy_setopt(h, CURLOPT_QUICK_EXIT, 1L), "quickexit");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer), "errorbuffer");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody), "write");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_WRITEDATA, &t), "write");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader), "header");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_HEADERDATA, &t), "header");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L), "progress");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress), "progress");
-    setOrThrow(curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t), "progress");
-    if (r.overallTimeout.count() > 0)
-        setOrThrow(
-            curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(r.overallTimeout.count())), "timeout");
-    if (r.followRedirects) {
-        setOrThrow(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L), "redirects");
-        setOrThrow(curl_easy_setopt(h, CURLOPT_MAXREDIRS, 15L), "redirects");
-    }
-    if (r.httpOnly) {
-        setOrThrow(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http"), "protocols");
-        setOrThrow(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http"), "protocols");
-    }
-    if (!r.userAgent.isEmpty())
-        setOrThrow(curl_easy_setopt(h, CURLOPT_USERAGENT, r.userAgent.constData()), "useragent");
-    if (headers)
-        setOrThrow(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers), "headers");
+// ---- connecting ---------------------------------------------------------------------------
 
-    // An explicit empty proxy keeps http_proxy and friends of the environment out, and an
-    // explicit empty no-proxy list keeps NO_PROXY from bypassing a configured proxy.
-    if (r.proxy && !r.proxy->host.isEmpty()) {
-        if (r.proxy->port < 1 || r.proxy->port > 65535)
-            throw Error(QStringLiteral("Invalid proxy port %1").arg(r.proxy->port));
-        // A scheme in front of the host would let libcurl pick another kind of proxy.
-        if (r.proxy->host.contains(QStringLiteral("://")))
-            throw Error(QStringLiteral("A proxy address is a host name, not a URL"));
-        const QByteArray host = r.proxy->host.toUtf8();
-        setOrThrow(curl_easy_setopt(h, CURLOPT_PROXY, host.constData()), "proxy");
-        setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP)), "proxy");
-        setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYPORT, long(r.proxy->port)), "proxy");
-        setOrThrow(curl_easy_setopt(h, CURLOPT_NOPROXY, ""), "proxy");
-        if (!r.proxy->user.isEmpty()) {
-            const QByteArray user = r.proxy->user.toUtf8();
-            const QByteArray password = r.proxy->password.toUtf8();
-            setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC)), "proxy");
-            setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user.constData()), "proxy");
-            setOrThrow(curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password.constData()), "proxy");
+// Connects to the endpoints in turn until one takes the connection; returns its descriptor,
+// or -1 with `error` set. The wait is this loop's own, in slices: QAbstractSocket's
+// waitForConnected() gives the connection up when its time runs out.
+int connectToAny(const std::vector<Endpoint> &endpoints, const Address &address, const Watch &watch,
+    QString &error)
+{
+    int lastErrno = 0;
+    for (const Endpoint &e : endpoints) {
+        const int fd = ::socket(e.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            lastErrno = errno;
+            continue;
         }
-    } else {
-        setOrThrow(curl_easy_setopt(h, CURLOPT_PROXY, ""), "proxy");
+        int result = ::connect(fd, reinterpret_cast<const sockaddr *>(&e.address), e.length);
+        if (result != 0 && errno != EINPROGRESS) {
+            lastErrno = errno;
+            ::close(fd);
+            continue;
+        }
+        while (result != 0) {
+            error = watch.stopReason();
+            if (!error.isEmpty()) {
+                ::close(fd);
+                return -1;
+            }
+            pollfd writable { fd, POLLOUT, 0 };
+            if (::poll(&writable, 1, watch.sliceMs()) <= 0)
+                continue;
+            int pending = 0;
+            socklen_t size = sizeof pending;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &pending, &size) != 0)
+                pending = errno;
+            if (pending != 0) {
+                lastErrno = pending;
+                break;
+            }
+            result = 0;
+        }
+        if (result == 0)
+            return fd;
+        ::close(fd);
     }
+    error = QStringLiteral("Cannot connect to %1 port %2: %3")
+                .arg(QString::fromLatin1(address.host))
+                .arg(address.port)
+                .arg(QString::fromLocal8Bit(std::strerror(lastErrno ? lastErrno : EHOSTUNREACH)));
+    return -1;
 }
 
-curl_slist *headerList(const QList<QByteArray> &lines)
+// ---- one request and its answer -----------------------------------------------------------
+
+QByteArray requestBytes(const HttpRequest &request, const Address &to)
 {
-    curl_slist *list = nullptr;
-    for (const QByteArray &line : lines) {
-        curl_slist *next = curl_slist_append(list, line.constData());
-        if (!next) {
-            curl_slist_free_all(list);
-            throw Error(QStringLiteral("Out of memory while preparing the HTTP request"));
-        }
-        list = next;
+    const bool viaProxy = request.proxy && !request.proxy->host.isEmpty();
+    // A proxy is sent the whole URL.
+    const QByteArray target = viaProxy ? "http://" + to.hostField + to.target : to.target;
+    QByteArray out = "GET " + target + " HTTP/1.1\r\nHost: " + to.hostField + "\r\n";
+    if (viaProxy && !request.proxy->user.isEmpty()) {
+        const QString credentials = request.proxy->user + u':' + request.proxy->password;
+        out += "Proxy-Authorization: Basic " + credentials.toUtf8().toBase64() + "\r\n";
     }
-    return list;
+    if (!request.userAgent.isEmpty())
+        out += "User-Agent: " + request.userAgent + "\r\n";
+    out += "Accept: */*\r\n";
+    if (viaProxy)
+        out += "Proxy-Connection: Keep-Alive\r\n";
+    for (const QByteArray &line : request.headers)
+        out += line + "\r\n";
+    return out + "\r\n";
+}
+
+struct Exchange
+{
+    HttpResponse response;
+    QByteArray location; // where a redirect leads, when it is to be followed
+};
+
+// Sends the request and returns the error that ended the sending; empty when it was sent or
+// the server closed the connection first (its answer, if any, is still to be read).
+QString send(QTcpSocket &socket, const QByteArray &bytes, const Watch &watch)
+{
+    socket.write(bytes);
+    while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState) {
+        if (const QString stop = watch.stopReason(); !stop.isEmpty())
+            return stop;
+        socket.waitForBytesWritten(watch.sliceMs());
+    }
+    return {};
+}
+
+// Reads the answer until it is complete or broken, or the request must end.
+Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
+{
+    Exchange x;
+    HttpResponseReader reader;
+    QString error;
+    while (reader.state() == HttpResponseReader::State::NeedMore && error.isEmpty()) {
+        // Without an event loop, bytes reach the socket's buffer only in waitForReadyRead();
+        // the buffer is emptied before the connection's state counts.
+        const QByteArray bytes = socket.read(readPieceBytes);
+        if (!bytes.isEmpty()) {
+            watch.noteActivity();
+            const qsizetype before = reader.body().size();
+            reader.feed(bytes);
+            if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())
+                && !reader.header("Location").isEmpty()) {
+                x.location = reader.header("Location");
+                break;
+            }
+            const qsizetype received = reader.body().size();
+            if (request.maxBytes > 0 && received > request.maxBytes)
+                error = QStringLiteral("The answer is larger than %1 bytes").arg(request.maxBytes);
+            else if (received > before && request.progress
+                && !request.progress(received, std::max<qint64>(reader.contentLength(), 0)))
+                error = Watch::cancelledText();
+        } else if (socket.state() != QAbstractSocket::ConnectedState) {
+            // Qt reports a connection reset by the server as closed, too.
+            if (socket.error() == QAbstractSocket::RemoteHostClosedError)
+                reader.finish();
+            else
+                error = QStringLiteral("The connection failed: %1").arg(socket.errorString());
+        }
+        if (reader.state() != HttpResponseReader::State::NeedMore || !error.isEmpty())
+            break;
+        error = watch.stopReason();
+        if (error.isEmpty() && bytes.isEmpty())
+            socket.waitForReadyRead(watch.sliceMs());
+    }
+    if (error.isEmpty() && x.location.isEmpty())
+        error = reader.error();
+    x.response.status = reader.status();
+    x.response.body = reader.takeBody();
+    if (request.maxBytes > 0 && x.response.body.size() > request.maxBytes)
+        x.response.body.truncate(qsizetype(request.maxBytes));
+    x.response.error = error;
+    return x;
+}
+
+// One request on a connection of its own, straight to the host or through the proxy.
+Exchange exchange(const HttpRequest &request, const Address &to, Watch &watch)
+{
+    Exchange x;
+    const bool viaProxy = request.proxy && !request.proxy->host.isEmpty();
+    Address peer = to;
+    if (viaProxy) {
+        peer.host = request.proxy->host.toUtf8();
+        if (peer.host.startsWith('[') && peer.host.endsWith(']'))
+            peer.host = peer.host.sliced(1, peer.host.size() - 2);
+        peer.port = quint16(request.proxy->port);
+    }
+    const std::vector<Endpoint> endpoints = resolve(peer.host, peer.port, watch, x.response.error);
+    if (!x.response.ok())
+        return x;
+    const int fd = connectToAny(endpoints, peer, watch, x.response.error);
+    if (fd < 0)
+        return x;
+    QTcpSocket socket;
+    if (!socket.setSocketDescriptor(fd)) {
+        ::close(fd);
+        x.response.error
+            = QStringLiteral("Cannot use the connection: %1").arg(socket.errorString());
+        return x;
+    }
+    x.response.error = send(socket, requestBytes(request, to), watch);
+    if (!x.response.ok())
+        return x;
+    x = receive(socket, request, watch);
+    socket.abort();
+    return x;
+}
+
+void checkProxy(const std::optional<HttpProxy> &proxy)
+{
+    if (!proxy || proxy->host.isEmpty())
+        return;
+    if (proxy->port < 1 || proxy->port > 65535)
+        throw Error(QStringLiteral("Invalid proxy port %1").arg(proxy->port));
+    if (proxy->host.contains(QStringLiteral("://")))
+        throw Error(QStringLiteral("A proxy address is a host name, not a URL"));
 }
 
 } // namespace
 
 HttpResponse httpPerform(const HttpRequest &request)
 {
-    ensureCurlInitialised();
-
-    std::unique_ptr<curl_slist, ListDeleter> headers(headerList(request.headers));
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi)
-        throw Error(QStringLiteral("Cannot create an HTTP request"));
-
-    Transfer t;
-    t.request = &request;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    configure(easy.get(), request, t, headers.get(), errorBuffer);
-
-    // The multi interface is driven here so that the read timeout and the abort flag are
-    // checked every few tens of milliseconds, not only when libcurl chooses to call back.
-    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK)
-        throw Error(QStringLiteral("Cannot start the HTTP request"));
-    const auto pollInterval = std::chrono::milliseconds(request.readTimeout.count() > 0
-            ? std::clamp<qint64>(request.readTimeout.count() / 4, 5, 50)
-            : 50);
-    t.lastActivity = Clock::now();
-    bool readTimedOut = false;
-    int running = 1;
-    while (true) {
-        const CURLMcode mc = curl_multi_perform(multi.get(), &running);
-        if (mc != CURLM_OK) {
-            curl_multi_remove_handle(multi.get(), easy.get());
-            throw Error(QString::fromUtf8(curl_multi_strerror(mc)));
+    checkProxy(request.proxy);
+    Watch watch(request);
+    QByteArray url = request.url;
+    for (int redirects = 0;; ++redirects) {
+        QString error;
+        const std::optional<Address> to = splitUrl(url, error);
+        if (!to)
+            return { 0, {}, error };
+        Exchange x = exchange(request, *to, watch);
+        if (x.location.isEmpty())
+            return x.response;
+        if (redirects == maxRedirects) {
+            x.response.error = QStringLiteral("More than %1 redirects in a row").arg(maxRedirects);
+            return x.response;
         }
-        if (running == 0)
-            break;
-        if (abortRequested()) {
-            t.abortedByProcess = true;
-            break;
-        }
-        if (request.cancel && request.cancel->cancelled()) {
-            t.abortedByCaller = true;
-            break;
-        }
-        if (request.readTimeout.count() > 0
-            && Clock::now() - t.lastActivity > request.readTimeout) {
-            readTimedOut = true;
-            break;
-        }
-        curl_multi_poll(multi.get(), nullptr, 0, int(pollInterval.count()), nullptr);
+        url = redirectUrl(*to, x.location);
     }
-
-    CURLcode result = CURLE_OK;
-    if (running == 0) {
-        int queued = 0;
-        while (CURLMsg *msg = curl_multi_info_read(multi.get(), &queued)) {
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get())
-                result = msg->data.result;
-        }
-    }
-    long status = 0;
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi.get(), easy.get());
-
-    HttpResponse response;
-    response.status = int(status);
-    response.body = std::move(t.body);
-    if (t.abortedByProcess)
-        response.error = QStringLiteral("The request was cancelled because the program is ending");
-    else if (t.abortedByCaller)
-        response.error = QStringLiteral("The request was cancelled");
-    else if (readTimedOut)
-        response.error
-            = QStringLiteral("Read timed out: no data for %1 ms").arg(request.readTimeout.count());
-    else if (t.tooLarge)
-        response.error = QStringLiteral("The answer is larger than %1 bytes").arg(request.maxBytes);
-    else if (result == CURLE_OPERATION_TIMEDOUT)
-        response.error = QStringLiteral("The request took longer than %1 ms")
-                             .arg(request.overallTimeout.count());
-    else if (result != CURLE_OK)
-        response.error = curlMessage(result, errorBuffer);
-    return response;
 }
 
 namespace {
 
-class CurlHttpFetcher final : public HttpFetcher
+class DefaultHttpFetcher final : public HttpFetcher
 {
 public:
     HttpResponse perform(const HttpRequest &request) override { return httpPerform(request); }
@@ -266,15 +526,15 @@ public:
 
 } // namespace
 
-std::shared_ptr<HttpFetcher> curlHttpFetcher()
+std::shared_ptr<HttpFetcher> defaultHttpFetcher()
 {
-    static const auto instance = std::make_shared<CurlHttpFetcher>();
+    static const auto instance = std::make_shared<DefaultHttpFetcher>();
     return instance;
 }
 
 HttpResponse httpGet(const HttpRequest &request)
 {
-    return httpGet(*curlHttpFetcher(), request);
+    return httpGet(*defaultHttpFetcher(), request);
 }
 
 HttpResponse httpGet(HttpFetcher &fetcher, const HttpRequest &request)

@@ -1,7 +1,8 @@
 #pragma once
 
-// One HTTP GET over libcurl, with its own handle: timeouts, size cap, proxy, headers and
-// a progress callback. Every request is self-contained; nothing carries over to the next.
+// One HTTP/1.1 GET of a plain http URL on a connection of its own: timeouts, size cap, proxy,
+// headers and a progress callback. Every request is self-contained; nothing carries over to
+// the next, neither a connection nor a looked-up name.
 
 #include "platform/Cancel.h"
 
@@ -24,7 +25,8 @@ struct HttpProxy
 
 struct HttpRequest
 {
-    // The URL exactly as it goes on the wire (callers percent-encode what must be).
+    // The URL exactly as it goes on the wire (callers percent-encode what must be); one
+    // without a scheme is taken as http.
     QByteArray url;
     // Fails the request when no byte arrives for this long; zero means no limit.
     std::chrono::milliseconds readTimeout { 0 };
@@ -34,10 +36,13 @@ struct HttpRequest
     qint64 maxBytes = 0;
     // Without a proxy the connection is direct: proxy variables of the environment never apply.
     std::optional<HttpProxy> proxy;
-    QList<QByteArray> headers; // whole header lines, "Name: value"
+    // Whole header lines, "Name: value", sent behind Host, User-Agent and "Accept: */*".
+    QList<QByteArray> headers;
     QByteArray userAgent; // no User-Agent header when empty
-    bool followRedirects = true;
-    bool httpOnly = true; // refuses every scheme but http, also on redirects
+    bool followRedirects = true; // 301, 302, 303, 307 and 308, at most 15 in a row
+    // Every scheme but http is refused, also on redirects, whatever this says: the client
+    // speaks no TLS.
+    bool httpOnly = true;
     // Called while the body arrives, with the bytes received so far and the announced
     // total (0 when unknown); returning false aborts the transfer.
     std::function<bool(qint64 received, qint64 total)> progress;
@@ -68,7 +73,7 @@ HttpResponse httpPerform(const HttpRequest &request);
 HttpResponse httpGet(const HttpRequest &request);
 
 // Performs requests: the seam through which every page fetch goes, so that a test can
-// answer fetches itself. The real one is libcurl (httpPerform).
+// answer fetches itself. The real one is httpPerform.
 class HttpFetcher
 {
 public:
@@ -77,8 +82,8 @@ public:
     virtual HttpResponse perform(const HttpRequest &request) = 0;
 };
 
-// The libcurl fetcher; one shared instance.
-std::shared_ptr<HttpFetcher> curlHttpFetcher();
+// The fetcher that performs requests with httpPerform; one shared instance.
+std::shared_ptr<HttpFetcher> defaultHttpFetcher();
 
 // As httpGet, through `fetcher`.
 HttpResponse httpGet(HttpFetcher &fetcher, const HttpRequest &request);

@@ -10,7 +10,7 @@ Services Services::production()
     services.shell = createDesktopShell();
     services.trayIcon = createSystemTrayIcon();
     services.messageBoxes = createQtMessageBoxes();
-    services.fetcher = curlHttpFetcher();
+    services.fetcher = defaultHttpFetcher();
     return services;
 }
 

@@ -43,7 +43,7 @@ bool checkConnectivity(
         request.cancel = context.cancel;
         request.proxy = clientProxy(proxy);
         platform::HttpFetcher &fetcher
-            = context.fetcher ? *context.fetcher : *platform::curlHttpFetcher();
+            = context.fetcher ? *context.fetcher : *platform::defaultHttpFetcher();
         return pageHasPortalWord(platform::httpGet(fetcher, request).body);
     } catch (...) {
         return false;

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config git mold
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
   libmpg123-dev libasound2-dev
-  libcurl4-openssl-dev libsqlite3-dev zlib1g-dev libsodium-dev libxcb1-dev
+  libsqlite3-dev zlib1g-dev libsodium-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   unicode-data fonts-noto-cjk
   xvfb xauth

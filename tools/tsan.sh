@@ -2,7 +2,7 @@
 # Builds the program and every test with ThreadSanitizer (no AddressSanitizer) in
 # build/tsan and runs the tests through CTest.
 #
-# The distribution's Qt, libcurl and the other system libraries are not built for
+# The distribution's Qt and the other system libraries are not built for
 # ThreadSanitizer: what they do inside is invisible to it, and Qt's pooled painting threads
 # would give false reports. ignore_noninstrumented_modules=1 leaves those libraries out
 # without hiding a race in the project's own code. tests/tsan.supp lists the few reports

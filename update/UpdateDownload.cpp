@@ -135,7 +135,7 @@ QByteArray receive(const DownloadJob &job, const std::function<void(int)> &progr
         return true;
     };
     platform::HttpFetcher &fetcher
-        = job.context.fetcher ? *job.context.fetcher : *platform::curlHttpFetcher();
+        = job.context.fetcher ? *job.context.fetcher : *platform::defaultHttpFetcher();
     platform::HttpResponse response = fetcher.perform(request);
     if (!response.ok())
         fail(response.error);

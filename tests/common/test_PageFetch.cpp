@@ -104,6 +104,7 @@ TEST_F(Fetch, fetch_page_text_sends_its_fixed_fields_and_the_urls_own_host)
     EXPECT_EQ(r.header("Cache-Control"), "no-cache");
     EXPECT_EQ(r.header("User-Agent"),
         "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.1; .NET CLR 2.0.50727)");
+    EXPECT_EQ(r.header("Accept"), "*/*");
     EXPECT_FALSE(r.hasHeader("Accept-Encoding"));
     EXPECT_FALSE(r.hasHeader("Proxy-Authorization"));
 }

@@ -46,7 +46,7 @@ ResolverStall &resolverStall()
 
 } // namespace
 
-// libcurl's resolver thread looks names up through here; every name but the stalled one
+// A fetch's lookup thread looks names up through here; every name but the stalled one
 // goes on to the system's own lookup.
 extern "C" int getaddrinfo(
     const char *node, const char *service, const addrinfo *hints, addrinfo **result) noexcept

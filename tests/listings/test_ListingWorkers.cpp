@@ -60,7 +60,7 @@ protected:
     static FetchContext context()
     {
         FetchContext c;
-        c.fetcher = platform::curlHttpFetcher();
+        c.fetcher = platform::defaultHttpFetcher();
         c.proxy = ProxySettings {};
         return c;
     }

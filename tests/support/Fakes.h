@@ -108,7 +108,7 @@ struct FakeServices
     std::shared_ptr<RecordingTrayIcon> trayIcon = std::make_shared<RecordingTrayIcon>();
     std::shared_ptr<RecordingMessageBoxes> messageBoxes = std::make_shared<RecordingMessageBoxes>();
     // Real fetches by default: tests point the sites at the fixture server.
-    std::shared_ptr<platform::HttpFetcher> fetcher = platform::curlHttpFetcher();
+    std::shared_ptr<platform::HttpFetcher> fetcher = platform::defaultHttpFetcher();
 
     platform::Services services() const;
 };

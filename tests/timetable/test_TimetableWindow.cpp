@@ -44,7 +44,7 @@ public:
             std::unique_lock lock(m_mutex);
             m_opened.wait(lock, [this] { return m_open; });
         }
-        return platform::curlHttpFetcher()->perform(request);
+        return platform::defaultHttpFetcher()->perform(request);
     }
 
     void release()

@@ -44,7 +44,7 @@ protected:
         m_messages.clear();
         m_days.clear();
         startForecastQuery(code, m_port.handle(),
-            FetchContext { platform::curlHttpFetcher(), m_cancel.newToken(), std::nullopt }, limits,
+            FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt }, limits,
             m_sites);
         if (!QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000))
             return 0;
@@ -124,7 +124,7 @@ TEST_F(ForecastQuery, a_cancelled_query_fails_quickly)
     m_site.add("/weather/data/101000998.html", fixture::stall("{", 1));
     m_messages.clear();
     startForecastQuery(u"101000998"_s, m_port.handle(),
-        FetchContext { platform::curlHttpFetcher(), m_cancel.newToken(), std::nullopt },
+        FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt },
         htmlFetchLimits, m_sites);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requestCount() == 1; }, 5000));
     m_cancel.cancelAll();

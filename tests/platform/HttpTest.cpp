@@ -1,0 +1,255 @@
+// The HTTP layer on its own, against local servers: the URL as it goes on the wire, redirects,
+// answers that end with their connection, and fetches on several threads at once.
+
+#include "platform/Http.h"
+
+#include "tests/support/FixtureServer.h"
+#include "tests/support/LoadedLibraries.h"
+#include "tests/support/Printers.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A server on 127.0.0.1 that answers every connection with the same bytes, sent at once and
+// followed at once by the end of the connection: the last bytes and the end arrive together.
+class RawAnswers
+{
+public:
+    explicit RawAnswers(QByteArray answer)
+        : m_answer(std::move(answer))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length)
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length)
+            || ::listen(m_listener, 8))
+            throw std::runtime_error("raw answers: cannot listen");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~RawAnswers()
+    {
+        ::shutdown(m_listener, SHUT_RDWR); // ends the accept() that waits
+        m_thread.join();
+        ::close(m_listener);
+    }
+
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/raw"; }
+
+private:
+    void serve() const
+    {
+        for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
+            QByteArray head;
+            char piece[4096];
+            while (!head.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(client, piece, sizeof piece, 0);
+                if (n <= 0)
+                    break;
+                head.append(piece, n);
+            }
+            ::send(client, m_answer.constData(), size_t(m_answer.size()), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_WR);
+            ::close(client);
+        }
+    }
+
+    QByteArray m_answer;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+platform::HttpRequest requestFor(QByteArray url)
+{
+    platform::HttpRequest request;
+    request.url = std::move(url);
+    request.readTimeout = 2s;
+    request.overallTimeout = 10s;
+    return request;
+}
+
+class HttpLayer : public ::testing::Test
+{
+protected:
+    QByteArray url(const std::string &target) const
+    {
+        return QByteArray::fromStdString(m_site.baseUrl() + target);
+    }
+
+    fixture::FixtureServer m_site;
+};
+
+TEST_F(HttpLayer, sends_path_and_query_as_written_and_never_the_fragment)
+{
+    m_site.add("/", fixture::page("root"));
+    m_site.add("/a", fixture::page("a"));
+    m_site.add("/a%2Fb", fixture::page("a/b"));
+    struct Case
+    {
+        std::string suffix;
+        std::string target;
+    };
+    const std::vector<Case> cases = {
+        { "", "/" },
+        { "?A=1", "/?A=1" },
+        { "/a#part", "/a" },
+        { "/a%2Fb?x=%7E&y=%e4", "/a%2Fb?x=%7E&y=%e4" },
+    };
+    for (const Case &c : cases) {
+        m_site.clearRequests();
+        const platform::HttpResponse response = platform::httpPerform(requestFor(url(c.suffix)));
+        EXPECT_TRUE(response.ok()) << c.suffix << ": " << response.error.toStdString();
+        ASSERT_EQ(m_site.requestCount(), 1u) << c.suffix;
+        EXPECT_EQ(m_site.requests()[0].target, c.target) << c.suffix;
+    }
+}
+
+TEST_F(HttpLayer, fails_a_url_it_cannot_send_before_connecting)
+{
+    const std::string port = std::to_string(m_site.port());
+    const std::vector<std::string> urls = { "http://127.0.0.1:99999/", "http://127.0.0.1:0/",
+        "http://127.0.0.1:8x/", "http://:" + port + "/", "http://127.0.0.1:" + port + "/a b",
+        "http:/127.0.0.1:" + port + "/", "https://127.0.0.1:" + port + "/" };
+    for (const std::string &bad : urls) {
+        const platform::HttpResponse response
+            = platform::httpPerform(requestFor(QByteArray::fromStdString(bad)));
+        EXPECT_FALSE(response.ok()) << bad;
+        EXPECT_EQ(response.status, 0) << bad;
+    }
+    EXPECT_EQ(m_site.requestCount(), 0u);
+}
+
+TEST_F(HttpLayer, follows_each_kind_of_redirect_to_where_its_location_points)
+{
+    const std::string base = m_site.baseUrl();
+    m_site.add("/dir/new", fixture::page("new"));
+    m_site.add("/dir/new?x=1", fixture::page("new with query"));
+    m_site.add("/dir/query?x=1", fixture::page("query answered"));
+    struct Case
+    {
+        std::string from;
+        fixture::Route route;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        { "/301", fixture::redirect("/dir/new", 301), "new" },
+        { "/302", fixture::redirect("/dir/new", 302), "new" },
+        { "/303", fixture::redirect("/dir/new", 303), "new" },
+        { "/307", fixture::redirect("/dir/new", 307), "new" },
+        { "/308", fixture::redirect("/dir/new", 308), "new" },
+        { "/dir/relative", fixture::redirect("new"), "new" },
+        { "/dir/query", fixture::redirect("?x=1"), "query answered" },
+        { "/dir/with-query", fixture::redirect("new?x=1"), "new with query" },
+        { "/absolute", fixture::redirect(base + "/dir/new"), "new" },
+        { "/network-path", fixture::redirect(base.substr(5) + "/dir/new"), "new" },
+    };
+    for (const Case &c : cases)
+        m_site.add(c.from, c.route);
+    for (const Case &c : cases) {
+        const platform::HttpResponse response = platform::httpPerform(requestFor(url(c.from)));
+        EXPECT_TRUE(response.ok()) << c.from << ": " << response.error.toStdString();
+        EXPECT_EQ(response.status, 200) << c.from;
+        EXPECT_EQ(response.body, c.body) << c.from;
+    }
+
+    platform::HttpRequest unfollowed = requestFor(url("/302"));
+    unfollowed.followRedirects = false;
+    const platform::HttpResponse response = platform::httpPerform(unfollowed);
+    EXPECT_TRUE(response.ok());
+    EXPECT_EQ(response.status, 302);
+}
+
+TEST_F(HttpLayer, follows_fifteen_redirects_in_a_row_and_no_more)
+{
+    for (int hop = 0; hop < 16; ++hop)
+        m_site.add(
+            "/hop/" + std::to_string(hop), fixture::redirect("/hop/" + std::to_string(hop + 1)));
+    m_site.add("/hop/16", fixture::page("arrived"));
+
+    const platform::HttpResponse fifteen = platform::httpPerform(requestFor(url("/hop/1")));
+    EXPECT_TRUE(fifteen.ok()) << fifteen.error.toStdString();
+    EXPECT_EQ(fifteen.body, QByteArray("arrived"));
+
+    m_site.clearRequests();
+    const platform::HttpResponse sixteen = platform::httpPerform(requestFor(url("/hop/0")));
+    EXPECT_FALSE(sixteen.ok());
+    EXPECT_EQ(sixteen.status, 302);
+    EXPECT_EQ(m_site.requestCount(), 16u);
+}
+
+TEST(HttpLayerRaw, judges_an_answer_whose_end_comes_with_its_last_bytes)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+    struct Case
+    {
+        const char *what;
+        QByteArray answer;
+        bool whole;
+        QByteArray body;
+    };
+    const std::vector<Case> cases = {
+        { "framed by the connection's end", ok + "\r\n<p>all of it</p>", true, "<p>all of it</p>" },
+        { "framed by its length", ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
+        { "shorter than its length", ok + "Content-Length: 40\r\n\r\nbody", false, "body" },
+        { "chunks without the last one", ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n",
+            false, "body" },
+        { "an interim answer first",
+            "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
+        { "not HTTP", "<html>no status line</html>", false, "" },
+        { "nothing", "", false, "" },
+    };
+    for (const Case &c : cases) {
+        const RawAnswers server(c.answer);
+        const platform::HttpResponse response = platform::httpPerform(requestFor(server.url()));
+        EXPECT_EQ(response.ok(), c.whole) << c.what << ": " << response.error.toStdString();
+        EXPECT_EQ(response.body, c.body) << c.what;
+    }
+}
+
+TEST_F(HttpLayer, fetches_on_several_threads_at_once_each_get_their_own_page)
+{
+    constexpr int threads = 4;
+    constexpr int fetchesEach = 5;
+    for (int t = 0; t < threads; ++t)
+        m_site.add(
+            "/thread/" + std::to_string(t), fixture::page(std::string(20000, char('a' + t))));
+    std::vector<int> whole(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < fetchesEach; ++i) {
+                const auto response
+                    = platform::httpPerform(requestFor(url("/thread/" + std::to_string(t))));
+                if (response.ok() && response.body == QByteArray(20000, char('a' + t)))
+                    ++whole[t];
+            }
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(whole[t], fetchesEach) << "thread " << t;
+}
+
+TEST_F(HttpLayer, a_plain_http_fetch_loads_no_tls_backend)
+{
+    m_site.add("/page", fixture::page("plain"));
+    EXPECT_TRUE(platform::httpGet(requestFor(url("/page"))).ok());
+    // Qt Network keeps its TLS backends in plugins, loaded only for an encrypted socket.
+    EXPECT_FALSE(fixture::processHasLoaded("/tls/libq"));
+}
+
+} // namespace
