@@ -29,33 +29,17 @@ void refill(QComboBox *box, const QStringList &items)
     box->setUpdatesEnabled(true);
 }
 
-// Puts `model` under `grid` in place of the blank model it showed before its first answer,
-// keeping the column widths.
-void replaceModel(QTableView *grid, QAbstractItemModel *model)
-{
-    if (grid->model() == model)
-        return;
-    QList<int> widths;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        widths.append(grid->columnWidth(column));
-    QAbstractItemModel *blank = grid->model();
-    QItemSelectionModel *blankSelection = grid->selectionModel();
-    grid->setModel(model);
-    delete blankSelection;
-    delete blank;
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
-}
+// Rows of a grid at least, once its first answer has come (blank rows fill it before).
+constexpr int minimumGridRows = 50;
 
 // Shows the rows `read` visits in `grid` over `rows`, scrolled to the top.
 void showRows(QTableView *grid, RecordTableModel<DirectoryRow> *rows,
     const std::function<void(const RowVisitor &)> &read)
 {
     // Emptied first, so that a read that fails leaves no rows of the previous answer.
-    if (grid->model() == rows)
-        rows->clear();
+    rows->clear();
     auto records = std::make_shared<const DirectoryRows>(collectRows(read));
-    replaceModel(grid, rows);
+    rows->setMinimumRows(minimumGridRows);
     rows->showRecords(std::move(records));
     grid->scrollToTop();
 }

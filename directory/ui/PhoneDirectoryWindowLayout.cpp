@@ -20,9 +20,8 @@ namespace {
 
 constexpr int windowWidth = 1000;
 constexpr int windowHeight = 640;
-// Rows of a grid before its first answer, and at least after it.
+// Rows of a grid before its first answer.
 constexpr int blankGridRows = 100;
-constexpr int minimumGridRows = 50;
 
 const char *const windowStyle = R"(
 #phoneDirectoryWindow { background: #eef2f7; }
@@ -88,15 +87,13 @@ QToolButton *newTabButton(const QString &objectName, const QString &text, QWidge
     return button;
 }
 
-// A read-only grid of `headers`, showing `blankGridRows` blank rows until its first answer
-// brings its rows' model.
-QTableView *newGrid(const QString &objectName, const QStringList &headers,
+// A read-only grid over `rows`.
+QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(objectName);
-    grid->setModel(new RecordTableModel<DirectoryRow>(
-        headers, [](const DirectoryRow &, int, int) { return QString(); }, blankGridRows, grid));
+    grid->setModel(rows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -185,8 +182,8 @@ QWidget *PhoneDirectoryWindow::buildAgencyTab()
     m_agencyKeyword = newKeywordBox(u"agencyKeyword"_s, tab);
     m_agencySearchButton = newSearchButton(u"agencySearchButton"_s, tab);
     m_agencyRows = new RecordTableModel<DirectoryRow>(
-        agencyHeaders, directoryCell, minimumGridRows, this);
-    m_agencyGrid = newGrid(u"agencyGrid"_s, agencyHeaders, { 56, 100, 260, 150 }, tab);
+        agencyHeaders, directoryCell, blankGridRows, this);
+    m_agencyGrid = newGrid(u"agencyGrid"_s, m_agencyRows, { 56, 100, 260, 150 }, tab);
     m_agencyGrid->horizontalHeader()->setStretchLastSection(true);
 
     connect(m_provinceBox, &QComboBox::currentIndexChanged, this, [this] { onProvinceChosen(); });
@@ -255,9 +252,9 @@ QWidget *PhoneDirectoryWindow::buildStationTab()
     expanderLayout->addWidget(body);
 
     m_stationRows = new RecordTableModel<DirectoryRow>(
-        stationHeaders, directoryCell, minimumGridRows, this);
+        stationHeaders, directoryCell, blankGridRows, this);
     m_stationGrid
-        = newGrid(u"stationGrid"_s, stationHeaders, { 56, 80, 110, 130, 250, 72, 60 }, tab);
+        = newGrid(u"stationGrid"_s, m_stationRows, { 56, 80, 110, 130, 250, 72, 60 }, tab);
 
     auto *left = new QVBoxLayout;
     left->setSpacing(8);

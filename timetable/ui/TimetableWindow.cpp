@@ -31,23 +31,8 @@ const QString failText = QStringLiteral("网络繁忙，请稍候再试......");
 constexpr int balloonOverlap = 3;
 constexpr int balloonBobHeight = 10;
 
-// Puts `model` under `grid` in place of the blank model it showed before its first answer,
-// keeping the column widths.
-void replaceModel(QTableView *grid, QAbstractItemModel *model)
-{
-    if (grid->model() == model)
-        return;
-    QList<int> widths;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        widths.append(grid->columnWidth(column));
-    QAbstractItemModel *blank = grid->model();
-    QItemSelectionModel *blankSelection = grid->selectionModel();
-    grid->setModel(model);
-    delete blankSelection;
-    delete blank;
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
-}
+// Rows of a grid at least, once its first answer has come (blank rows fill it before).
+constexpr int minimumGridRows = 50;
 
 } // namespace
 
@@ -158,7 +143,7 @@ void TimetableWindow::showStationPairAnswer(const platform::WindowMessage &messa
     hideBusy();
     m_statusText->clear();
     const auto *trains = message.payloadAs<std::shared_ptr<const StationPairTrains>>();
-    replaceModel(m_stationPairGrid, m_stationPairRows);
+    m_stationPairRows->setMinimumRows(minimumGridRows);
     m_stationPairRows->showRecords(trains ? *trains : nullptr);
     scrollGridUpOneRow(m_stationPairGrid);
     setStationPairInputsEnabled(true);
@@ -169,7 +154,7 @@ void TimetableWindow::showTrainStopsAnswer(const platform::WindowMessage &messag
     hideBusy();
     m_statusText->clear();
     const auto *stops = message.payloadAs<std::shared_ptr<const TrainStops>>();
-    replaceModel(m_trainStopsGrid, m_trainStopRows);
+    m_trainStopRows->setMinimumRows(minimumGridRows);
     m_trainStopRows->showRecords(stops ? *stops : nullptr);
     scrollGridUpOneRow(m_trainStopsGrid);
     setTrainInputsEnabled(true);

@@ -25,9 +25,8 @@ namespace {
 constexpr int windowWidth = 862;
 constexpr int windowHeight = 650;
 constexpr int boxHeight = 22;
-// Rows of a grid before its first answer, and at least after it.
+// Rows of a grid before its first answer.
 constexpr int blankGridRows = 100;
-constexpr int minimumGridRows = 50;
 constexpr int balloonWidth = 215;
 constexpr int balloonHeight = 81;
 
@@ -87,16 +86,13 @@ QPushButton *newButton(const QString &objectName, const QString &text, QWidget *
     return button;
 }
 
-// A read-only grid of `headers`, showing `blankGridRows` blank rows until its first answer
-// brings its records' model.
-template <typename Record>
-QTableView *newGrid(const QString &objectName, const QStringList &headers,
+// A read-only grid over `rows`.
+QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(objectName);
-    grid->setModel(new RecordTableModel<Record>(
-        headers, [](const Record &, int, int) { return QString(); }, blankGridRows, grid));
+    grid->setModel(rows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setAlternatingRowColors(true);
@@ -244,10 +240,10 @@ QWidget *TimetableWindow::buildStationPairTab()
     m_returnTrip->setObjectName(QStringLiteral("returnTrip"));
     m_stationPairSearch
         = newButton(QStringLiteral("stationPairSearch"), QStringLiteral("查  询"), tab);
-    m_stationPairRows
-        = new RecordTableModel<StationPairTrain>(stationPairHeaders, stationPairCell, minimumGridRows, this);
-    m_stationPairGrid = newGrid<StationPairTrain>(QStringLiteral("stationPairGrid"),
-        stationPairHeaders, { 36, 52, 108, 48, 80, 48, 48, 84, 52, 52, 104, 80 }, tab);
+    m_stationPairRows = new RecordTableModel<StationPairTrain>(
+        stationPairHeaders, stationPairCell, blankGridRows, this);
+    m_stationPairGrid = newGrid(QStringLiteral("stationPairGrid"), m_stationPairRows,
+        { 36, 52, 108, 48, 80, 48, 48, 84, 52, 52, 104, 80 }, tab);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
@@ -281,8 +277,8 @@ QWidget *TimetableWindow::buildTrainTab()
     m_trainNumber->installEventFilter(this);
     m_trainSearch = newButton(QStringLiteral("trainSearch"), QStringLiteral("查  询"), tab);
     m_trainStopRows
-        = new RecordTableModel<TrainStop>(trainStopHeaders, trainStopCell, minimumGridRows, this);
-    m_trainStopsGrid = newGrid<TrainStop>(QStringLiteral("trainStopsGrid"), trainStopHeaders,
+        = new RecordTableModel<TrainStop>(trainStopHeaders, trainStopCell, blankGridRows, this);
+    m_trainStopsGrid = newGrid(QStringLiteral("trainStopsGrid"), m_trainStopRows,
         { 56, 40, 84, 66, 66, 84, 40, 50, 54, 54, 110, 80 }, tab);
 
     auto *inputs = new QHBoxLayout;
