@@ -47,11 +47,12 @@ QLabel *newFieldLabel(const QString &objectName, const QString &text, QWidget *p
 NetworkSettingsWindow::NetworkSettingsWindow(const platform::Services &services, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
 {
     m_port = new platform::MessagePort(
         this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
-    guarded([this] { showSettings(proxyInForce.get()); });
+    m_guard([this] { showSettings(proxyInForce.get()); });
 }
 
 NetworkSettingsWindow::~NetworkSettingsWindow()
@@ -143,17 +144,12 @@ void NetworkSettingsWindow::buildLayout()
     setFixedSize(460, 330);
 
     connect(m_proxyType, &QComboBox::currentIndexChanged, this,
-        [this] { guarded([this] { applyProxyType(); }); });
+        [this] { m_guard([this] { applyProxyType(); }); });
     connect(
-        m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { acceptSettings(); }); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { guarded([this] { reject(); }); });
+        m_okButton, &QPushButton::clicked, this, [this] { m_guard([this] { acceptSettings(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_guard([this] { reject(); }); });
     connect(
-        m_testButton, &QPushButton::clicked, this, [this] { guarded([this] { startCheck(); }); });
-}
-
-bool NetworkSettingsWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
+        m_testButton, &QPushButton::clicked, this, [this] { m_guard([this] { startCheck(); }); });
 }
 
 // ---- handlers -----------------------------------------------------------------------
@@ -227,7 +223,7 @@ void NetworkSettingsWindow::onMessage(const platform::WindowMessage &message)
 {
     if (message.msg != MsgDone && message.msg != MsgFailed)
         return;
-    guarded([&] {
+    m_guard([&] {
         if (message.lParam == 1)
             showCheckResult(message.msg == MsgDone);
         m_testButton->setEnabled(true);

@@ -50,6 +50,7 @@ TimetableWindow::TimetableWindow(const platform::Services &services,
     std::shared_ptr<const QStringList> stations, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
     , m_stations(stations ? std::move(stations) : std::make_shared<const QStringList>())
 {
     m_port = new platform::MessagePort(
@@ -63,11 +64,6 @@ TimetableWindow::TimetableWindow(const platform::Services &services,
 TimetableWindow::~TimetableWindow()
 {
     m_cancel.cancelAll();
-}
-
-bool TimetableWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
 }
 
 FetchContext TimetableWindow::fetchContext()
@@ -116,7 +112,7 @@ void TimetableWindow::startTrainSearch()
 
 void TimetableWindow::onMessage(const platform::WindowMessage &message)
 {
-    guarded([&] {
+    m_guard([&] {
         switch (message.msg) {
         case MsgStationPairDone:
             showStationPairAnswer(message);
@@ -310,12 +306,12 @@ bool TimetableWindow::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat() || key->key() == Qt::Key_Escape)
             return QDialog::eventFilter(watched, event);
         if (watched == m_departureStation || watched == m_arrivalStation)
-            guarded([&] { onStationKeyReleased(static_cast<QLineEdit *>(watched), key->key()); });
+            m_guard([&] { onStationKeyReleased(static_cast<QLineEdit *>(watched), key->key()); });
         else if (watched == m_trainNumber && isEnterKey(key->key()))
-            guarded([&] { startTrainSearch(); });
+            m_guard([&] { startTrainSearch(); });
     } else if (type == QEvent::KeyPress && watched == m_completionList) {
         auto *key = static_cast<QKeyEvent *>(event);
-        guarded([&] {
+        m_guard([&] {
             if (m_completionTarget)
                 completionListKeyDown(key->key(), m_completionTarget, m_completionList);
         });

@@ -163,9 +163,9 @@ void TimetableWindow::buildLayout()
     m_completionList->hide();
     m_completionList->installEventFilter(this);
     connect(m_completionList, &QListWidget::currentRowChanged, this,
-        [this] { guarded([this] { onCompletionRowChanged(); }); });
+        [this] { m_guard([this] { onCompletionRowChanged(); }); });
     connect(m_completionList, &QListWidget::itemClicked, this,
-        [this] { guarded([this] { onCompletionClicked(); }); });
+        [this] { m_guard([this] { onCompletionClicked(); }); });
 
     buildBalloon();
 }
@@ -222,9 +222,9 @@ QWidget *TimetableWindow::buildTabBar()
     layout->addSpacing(10);
     layout->addWidget(m_statusText);
     connect(m_stationPairTabButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { showStationPairTab(); }); });
+        [this] { m_guard([this] { showStationPairTab(); }); });
     connect(m_trainTabButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { showTrainTab(); }); });
+        [this] { m_guard([this] { showTrainTab(); }); });
     return bar;
 }
 
@@ -259,9 +259,9 @@ QWidget *TimetableWindow::buildStationPairTab()
     inputs->addStretch(1);
     layOutTab(tab, inputs, m_stationPairGrid);
 
-    connect(m_returnTrip, &QCheckBox::toggled, this, [this] { guarded([this] { swapStations(); }); });
+    connect(m_returnTrip, &QCheckBox::toggled, this, [this] { m_guard([this] { swapStations(); }); });
     connect(m_stationPairSearch, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        m_guard([this] {
             hideBalloon();
             startStationPairSearch();
         });
@@ -291,7 +291,7 @@ QWidget *TimetableWindow::buildTrainTab()
     layOutTab(tab, inputs, m_trainStopsGrid);
 
     connect(m_trainSearch, &QPushButton::clicked, this,
-        [this] { guarded([this] { startTrainSearch(); }); });
+        [this] { m_guard([this] { startTrainSearch(); }); });
     return tab;
 }
 
@@ -315,7 +315,7 @@ void TimetableWindow::buildBalloon()
     m_balloonClose->setCursor(Qt::PointingHandCursor);
     m_balloonClose->setGeometry(192, 8, 11, 11);
     connect(m_balloonClose, &QToolButton::clicked, this,
-        [this] { guarded([this] { closeBalloon(); }); });
+        [this] { m_guard([this] { closeBalloon(); }); });
     m_balloon->hide();
 
     auto *opacity = new QGraphicsOpacityEffect(m_balloon);

@@ -59,6 +59,7 @@ UpdateWindow::UpdateWindow(
     const platform::Services &services, UpdateOffer offer, QWidget *owner, QString programFile)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
     , m_offer(std::move(offer))
     , m_programFile(
           programFile.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programFile))
@@ -74,11 +75,6 @@ UpdateWindow::~UpdateWindow()
 {
     // A download still running ends without writing anything.
     m_workers.cancelAll();
-}
-
-bool UpdateWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
 }
 
 // ---- layout ---------------------------------------------------------------------------
@@ -129,9 +125,9 @@ void UpdateWindow::buildLayout()
     setFixedSize(480, 300);
 
     connect(m_updateButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { startDownload(); }); });
+        [this] { m_guard([this] { startDownload(); }); });
     connect(
-        m_dismissButton, &QPushButton::clicked, this, [this] { guarded([this] { dismiss(); }); });
+        m_dismissButton, &QPushButton::clicked, this, [this] { m_guard([this] { dismiss(); }); });
 }
 
 QWidget *UpdateWindow::buildOffer()
@@ -184,7 +180,7 @@ QWidget *UpdateWindow::buildFailure()
         QPushButton *link = dialogButton(
             u"mirrorLink"_s + QString::number(i + 1), mirrorPages()[size_t(i)].caption, part);
         connect(link, &QPushButton::clicked, this,
-            [this, i] { guarded([this, i] { openMirror(i); }); });
+            [this, i] { m_guard([this, i] { openMirror(i); }); });
         links->addWidget(link);
         m_mirrorLinks[size_t(i)] = link;
     }
@@ -238,9 +234,9 @@ void UpdateWindow::openMirror(int index)
 void UpdateWindow::onMessage(const platform::WindowMessage &message)
 {
     if (message.msg == MsgDone)
-        guarded([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
+        m_guard([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
     else if (message.msg == MsgFailed)
-        guarded([&] { showFailure(message.lParam); });
+        m_guard([&] { showFailure(message.lParam); });
 }
 
 void UpdateWindow::showProgress(int percent)
