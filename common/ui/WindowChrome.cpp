@@ -1,5 +1,7 @@
 #include "common/ui/WindowChrome.h"
 
+#include "common/ui/Theme.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -62,13 +64,13 @@ QPixmap programPicture(int size)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(0, 0, size, size), size / 5.0, size / 5.0);
-    painter.fillPath(frame, QColor(0x2d, 0x6a, 0xa3));
+    painter.fillPath(frame, QColor(theme::accent));
     // A train's front: a window band and two lamps.
     const qreal u = size / 16.0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(3 * u, 2.5 * u, 10 * u, 10 * u), 2 * u, 2 * u);
-    painter.setBrush(QColor(0x2d, 0x6a, 0xa3));
+    painter.setBrush(QColor(theme::accent));
     painter.drawRect(QRectF(4.5 * u, 4 * u, 7 * u, 3.5 * u));
     painter.drawEllipse(QPointF(5.5 * u, 10 * u), 1 * u, 1 * u);
     painter.drawEllipse(QPointF(10.5 * u, 10 * u), 1 * u, 1 * u);
@@ -98,19 +100,20 @@ QPushButton *dialogButton(const QString &objectName, const QString &text, QWidge
 
 QString maintenanceWindowStyle(const QString &windowName)
 {
-    return u"#%1 { background: #eef2f7; border: 1px solid #1f4e79; }"
-           "#TitleBar { background: #1f4e79; }"
+    return theme::styleSheet(u"#%1 { background: @page; border: 1px solid @title; }"
+           "#TitleBar { background: @title; }"
            "#TitleBar QLabel { color: white; font-size: 14px; font-weight: bold; }"
            "#TitleBar QToolButton { color: white; border: none; font-size: 14px;"
            " padding: 2px 8px; }"
-           "#TitleBar QToolButton:hover { background: #c0392b; }"
-           "QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px;"
+           "#TitleBar QToolButton:hover { background: @alert; }"
+           "QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px;"
            " padding: 2px 4px; }"
            "QLineEdit:disabled { background: #e3e8ee; color: #8a96a3; }"
-           "QLineEdit:focus { border-color: #2d6aa3; }"
-           "QPushButton { background: #2d6aa3; color: white; border: none; border-radius: 3px;"
+           "QLineEdit:focus { border-color: @accent; }"
+           "QPushButton { background: @accent; color: white; border: none; border-radius: 3px;"
            " padding: 5px 16px; min-width: 64px; }"
-           "QPushButton:hover { background: #3b7fc0; }"
+           "QPushButton:hover { background: @accentHover; }"
            "QPushButton:disabled { background: #a9b8c8; }"
-           "#Text6 { color: #7a8794; font-size: 11px; }"_s.arg(windowName);
+           "#Text6 { color: #7a8794; font-size: 11px; }")
+        .arg(windowName);
 }

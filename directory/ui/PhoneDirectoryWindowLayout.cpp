@@ -1,6 +1,7 @@
 // The phone directory's controls and their layout.
 
 #include "common/ui/RecordTableModel.h"
+#include "common/ui/Theme.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
 
 #include <QComboBox>
@@ -24,24 +25,24 @@ constexpr int windowHeight = 640;
 constexpr int blankGridRows = 100;
 
 const char *const windowStyle = R"(
-#phoneDirectoryWindow { background: #eef2f7; }
-#titleBar { background: #1f4e79; }
+#phoneDirectoryWindow { background: @page; }
+#titleBar { background: @title; }
 #title { color: white; font-size: 15px; font-weight: bold; padding: 6px 12px; }
 #closeButton { color: white; font-size: 18px; border: none; padding: 2px 12px; }
-#closeButton:hover { background: #c0392b; }
-#tabBar { background: #2d6aa3; }
+#closeButton:hover { background: @alert; }
+#tabBar { background: @accent; }
 #tabBar QToolButton { color: white; font-size: 14px; padding: 7px 16px; border: none; }
-#tabBar QToolButton:hover { background: #3b7fc0; }
-#tabBar QToolButton:checked { background: #eef2f7; color: #1f4e79; font-weight: bold; }
-QLineEdit, QComboBox { background: white; border: 1px solid #9fb4cc; border-radius: 2px;
+#tabBar QToolButton:hover { background: @accentHover; }
+#tabBar QToolButton:checked { background: @page; color: @title; font-weight: bold; }
+QLineEdit, QComboBox { background: white; border: 1px solid @boxBorder; border-radius: 2px;
     padding: 0 4px; min-height: 22px; }
-QTableView { background: white; gridline-color: #d5dee8; }
-QHeaderView::section { background: #dfe8f2; border: none; border-right: 1px solid #c5d3e2;
+QTableView { background: white; gridline-color: @gridLine; }
+QHeaderView::section { background: @gridHeader; border: none; border-right: 1px solid @gridHeaderLine;
     padding: 4px; font-weight: bold; }
-#bureauList { background: white; border: 1px solid #9fb4cc; }
+#bureauList { background: white; border: 1px solid @boxBorder; }
 #bureauList::item { border: none; padding: 3px 0 3px 10px; }
-#bureauList::item:selected { border: none; background: #2d6aa3; color: white; }
-#searchConditionsHeader { border: none; font-weight: bold; color: #1f4e79; }
+#bureauList::item:selected { border: none; background: @accent; color: white; }
+#searchConditionsHeader { border: none; font-weight: bold; color: @title; }
 )";
 
 QLabel *newLabel(const QString &text, QWidget *parent)
@@ -118,7 +119,7 @@ void PhoneDirectoryWindow::buildLayout()
     setObjectName(u"phoneDirectoryWindow"_s);
     setWindowTitle(u"火车站、火车票代售点信息查询"_s);
     setFixedSize(windowWidth, windowHeight);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
     setAttribute(Qt::WA_StyledBackground);
 
     m_agencyTab = buildAgencyTab();

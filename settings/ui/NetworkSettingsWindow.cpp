@@ -5,6 +5,7 @@
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
+#include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowPlacement.h"
@@ -65,9 +66,9 @@ void NetworkSettingsWindow::buildLayout()
     setObjectName(u"networkSettingsWindow"_s);
     setWindowTitle(u"Ambrolin-网络设置"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#banner { color: #1f4e79; font-size: 18px; font-weight: bold; }"
-          "#sectionHeading { color: #1f4e79; font-weight: bold; border-bottom: 1px solid #9fb4cc;"
-          " padding-bottom: 3px; }"_s);
+        + theme::styleSheet(u"#banner { color: @title; font-size: 18px; font-weight: bold; }"
+                            "#sectionHeading { color: @title; font-weight: bold;"
+                            " border-bottom: 1px solid @boxBorder; padding-bottom: 3px; }"));
 
     auto *titleBar
         = new TitleBar(this, u"titleText"_s, u"Ambrolin-网络设置"_s, u"titleCloseButton"_s);

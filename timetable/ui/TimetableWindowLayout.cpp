@@ -1,6 +1,7 @@
 // The timetable window's controls and their layout.
 
 #include "common/ui/RecordTableModel.h"
+#include "common/ui/Theme.h"
 #include "platform/TooltipBalloon.h"
 #include "timetable/ui/TimetableWindow.h"
 
@@ -31,29 +32,29 @@ constexpr int balloonWidth = 215;
 constexpr int balloonHeight = 81;
 
 const char *const windowStyle = R"(
-#timetableWindow { background: #eef2f7; border: 1px solid #1f4e79; }
-#titleBar { background: #1f4e79; }
+#timetableWindow { background: @page; border: 1px solid @title; }
+#titleBar { background: @title; }
 #title { color: white; font-size: 15px; font-weight: bold; padding: 6px 12px; }
 #closeButton { color: white; font-size: 16px; border: none; padding: 4px 12px; }
-#closeButton:hover { background: #c0392b; }
-#tabBar { background: #2d6aa3; }
+#closeButton:hover { background: @alert; }
+#tabBar { background: @accent; }
 #tabBar QPushButton { color: white; font-size: 14px; padding: 7px 18px; border: none; }
-#tabBar QPushButton:hover { background: #3b7fc0; }
-#tabBar QPushButton:checked { background: #eef2f7; color: #1f4e79; font-weight: bold; }
+#tabBar QPushButton:hover { background: @accentHover; }
+#tabBar QPushButton:checked { background: @page; color: @title; font-weight: bold; }
 #statusText { color: white; }
-#busyIndicator { border: none; background: #1f4e79; max-height: 4px; }
+#busyIndicator { border: none; background: @title; max-height: 4px; }
 #busyIndicator::chunk { background: #8fd0ff; }
-QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; padding: 0 4px; }
-QLineEdit:focus { border-color: #2d6aa3; }
+QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px; padding: 0 4px; }
+QLineEdit:focus { border-color: @accent; }
 QLineEdit:disabled { background: #e4e8ee; color: #7a8594; }
-#stationPairSearch, #trainSearch { background: #2d6aa3; color: white; border: none;
+#stationPairSearch, #trainSearch { background: @accent; color: white; border: none;
   border-radius: 3px; padding: 3px 16px; }
-#stationPairSearch:hover, #trainSearch:hover { background: #3b7fc0; }
+#stationPairSearch:hover, #trainSearch:hover { background: @accentHover; }
 #stationPairSearch:disabled, #trainSearch:disabled { background: #9fb4cc; }
 QTableView { background: white; gridline-color: #d5dde8; alternate-background-color: #f5f8fc; }
 QHeaderView::section { background: #dce6f2; border: none; border-right: 1px solid #c3d0e0;
   padding: 3px; }
-#completionList { background: white; border: 1px solid #2d6aa3; }
+#completionList { background: white; border: 1px solid @accent; }
 #inputBalloon { background: rgba(40, 44, 52, 235); border-radius: 6px; }
 #balloonText { color: #E7E7E7; font-weight: bold; }
 #balloonClose { color: #E7E7E7; border: none; font-size: 10px; padding: 0; }
@@ -135,7 +136,7 @@ void TimetableWindow::buildLayout()
     setObjectName(QStringLiteral("timetableWindow"));
     setWindowTitle(QStringLiteral("列车时刻表（票价）查询"));
     setFixedSize(windowWidth, windowHeight);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
     setAttribute(Qt::WA_StyledBackground);
 
     auto *tabs = new QWidget(this);

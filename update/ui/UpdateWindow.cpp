@@ -3,6 +3,7 @@
 #include "common/PageFetch.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
+#include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SignedFile.h"
@@ -84,15 +85,16 @@ void UpdateWindow::buildLayout()
     setObjectName(u"updateWindow"_s);
     setWindowTitle(u"更新程序"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#offerHeading { color: #1f4e79; font-weight: bold; }"
-          "#failureText { color: #c0392b; font-weight: bold; }"
-          "#failurePart QPushButton { background: transparent; color: #1f4e79; border: none;"
-          " text-decoration: underline; min-width: 0; padding: 2px 4px; }"
-          "#failurePart QPushButton:hover { color: #c0392b; }"
-          "QScrollArea { background: white; border: 1px solid #9fb4cc; }"
-          "QProgressBar { border: 1px solid #9fb4cc; border-radius: 2px; background: white;"
-          " text-align: center; height: 18px; }"
-          "QProgressBar::chunk { background: #2d6aa3; }"_s);
+        + theme::styleSheet(u"#offerHeading { color: @title; font-weight: bold; }"
+                            "#failureText { color: @alert; font-weight: bold; }"
+                            "#failurePart QPushButton { background: transparent; color: @title;"
+                            " border: none; text-decoration: underline; min-width: 0;"
+                            " padding: 2px 4px; }"
+                            "#failurePart QPushButton:hover { color: @alert; }"
+                            "QScrollArea { background: white; border: 1px solid @boxBorder; }"
+                            "QProgressBar { border: 1px solid @boxBorder; border-radius: 2px;"
+                            " background: white; text-align: center; height: 18px; }"
+                            "QProgressBar::chunk { background: @accent; }"));
 
     auto *titleBar = new TitleBar(this, u"titleText"_s, u"更新程序"_s, u"titleCloseButton"_s);
 
