@@ -1,6 +1,7 @@
 #include "common/ui/WindowChrome.h"
 
 #include "common/ui/Theme.h"
+#include "platform/WindowDrag.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,21 +39,19 @@ TitleBar::TitleBar(
 
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
     if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - m_window->frameGeometry().topLeft();
+        QWidget::mousePressEvent(event);
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
 }
 
 void TitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
     QWidget::mouseReleaseEvent(event);
 }
 
