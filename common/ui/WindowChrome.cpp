@@ -88,6 +88,13 @@ QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *pare
     return label;
 }
 
+QLabel *boxLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);

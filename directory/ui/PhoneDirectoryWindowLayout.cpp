@@ -1,7 +1,9 @@
 // The phone directory's controls and their layout.
 
+#include "common/ui/GridScrolling.h"
 #include "common/ui/RecordTableModel.h"
 #include "common/ui/Theme.h"
+#include "common/ui/WindowChrome.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
 
 #include <QComboBox>
@@ -45,13 +47,6 @@ QHeaderView::section { background: @gridHeader; border: none; border-right: 1px 
 #searchConditionsHeader { border: none; font-weight: bold; color: @title; }
 )";
 
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QComboBox *newComboBox(const QString &objectName, QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -69,15 +64,6 @@ QLineEdit *newKeywordBox(const QString &objectName, QWidget *parent)
     return box;
 }
 
-QPushButton *newSearchButton(const QString &objectName, QWidget *parent)
-{
-    auto *button = new QPushButton(u"查  询"_s, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QToolButton *newTabButton(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -88,22 +74,13 @@ QToolButton *newTabButton(const QString &objectName, const QString &text, QWidge
     return button;
 }
 
-// A read-only grid over `rows`.
+// A result grid over `rows` in which one row at a time is chosen, its texts on one line.
 QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(objectName);
-    grid->setModel(rows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView *grid = newResultGrid(objectName, rows, widths, 24, parent);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->horizontalHeader()->setHighlightSections(false);
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, widths.at(i));
     return grid;
 }
 
@@ -181,7 +158,7 @@ QWidget *PhoneDirectoryWindow::buildAgencyTab()
     m_cityBox = newComboBox(u"cityBox"_s, tab);
     m_countyBox = newComboBox(u"countyBox"_s, tab);
     m_agencyKeyword = newKeywordBox(u"agencyKeyword"_s, tab);
-    m_agencySearchButton = newSearchButton(u"agencySearchButton"_s, tab);
+    m_agencySearchButton = dialogButton(u"agencySearchButton"_s, u"查  询"_s, tab);
     m_agencyRows = new RecordTableModel<DirectoryRow>(
         agencyHeaders, directoryCell, blankGridRows, this);
     m_agencyGrid = newGrid(u"agencyGrid"_s, m_agencyRows, { 56, 100, 260, 150 }, tab);
@@ -194,16 +171,16 @@ QWidget *PhoneDirectoryWindow::buildAgencyTab()
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(u"所属省:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属省:"_s, tab));
     inputs->addWidget(m_provinceBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"所属市:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属市:"_s, tab));
     inputs->addWidget(m_cityBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"所属县:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属县:"_s, tab));
     inputs->addWidget(m_countyBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"关键字:"_s, tab));
+    inputs->addWidget(boxLabel(u"关键字:"_s, tab));
     inputs->addWidget(m_agencyKeyword, 1);
     inputs->addWidget(m_agencySearchButton);
 
@@ -237,7 +214,7 @@ QWidget *PhoneDirectoryWindow::buildStationTab()
     header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto *body = new QWidget(m_searchConditions);
     m_stationKeyword = newKeywordBox(u"stationKeyword"_s, body);
-    m_stationSearchButton = newSearchButton(u"stationSearchButton"_s, body);
+    m_stationSearchButton = dialogButton(u"stationSearchButton"_s, u"查  询"_s, body);
     connect(m_stationSearchButton, &QPushButton::clicked, this, [this] { searchStations(); });
     connect(header, &QToolButton::toggled, body, [header, body](bool expanded) {
         header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);

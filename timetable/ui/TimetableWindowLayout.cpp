@@ -1,7 +1,9 @@
 // The timetable window's controls and their layout.
 
 #include "common/ui/RecordTableModel.h"
+#include "common/ui/GridScrolling.h"
 #include "common/ui/Theme.h"
+#include "common/ui/WindowChrome.h"
 #include "platform/TooltipBalloon.h"
 #include "timetable/ui/TimetableWindow.h"
 
@@ -60,13 +62,6 @@ QHeaderView::section { background: #dce6f2; border: none; border-right: 1px soli
 #balloonClose { color: #E7E7E7; border: none; font-size: 10px; padding: 0; }
 )";
 
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLineEdit *newBox(const QString &objectName, int width, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -76,33 +71,13 @@ QLineEdit *newBox(const QString &objectName, int width, QWidget *parent)
     return box;
 }
 
-// Enter in a box must reach the box's own handler, never a default button of the dialog.
-QPushButton *newButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// A read-only grid over `rows`.
+// A result grid over `rows`, its rows in alternating colours, its last column to the edge.
 QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(objectName);
-    grid->setModel(rows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView *grid = newResultGrid(objectName, rows, widths, 22, parent);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
     return grid;
 }
 
@@ -198,8 +173,8 @@ QWidget *TimetableWindow::buildTabBar()
     bar->setObjectName(QStringLiteral("tabBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     m_stationPairTabButton
-        = newButton(QStringLiteral("stationPairTabButton"), QStringLiteral("站站查询"), bar);
-    m_trainTabButton = newButton(QStringLiteral("trainTabButton"), QStringLiteral("车次查询"), bar);
+        = dialogButton(QStringLiteral("stationPairTabButton"), QStringLiteral("站站查询"), bar);
+    m_trainTabButton = dialogButton(QStringLiteral("trainTabButton"), QStringLiteral("车次查询"), bar);
     m_stationPairTabButton->setCheckable(true);
     m_trainTabButton->setCheckable(true);
     m_stationPairTabButton->setChecked(true);
@@ -240,7 +215,7 @@ QWidget *TimetableWindow::buildStationPairTab()
     m_returnTrip = new QCheckBox(QStringLiteral("返程"), tab);
     m_returnTrip->setObjectName(QStringLiteral("returnTrip"));
     m_stationPairSearch
-        = newButton(QStringLiteral("stationPairSearch"), QStringLiteral("查  询"), tab);
+        = dialogButton(QStringLiteral("stationPairSearch"), QStringLiteral("查  询"), tab);
     m_stationPairRows = new RecordTableModel<StationPairTrain>(
         stationPairHeaders, stationPairCell, blankGridRows, this);
     m_stationPairGrid = newGrid(QStringLiteral("stationPairGrid"), m_stationPairRows,
@@ -248,10 +223,10 @@ QWidget *TimetableWindow::buildStationPairTab()
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("出发站："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("出发站："), tab));
     inputs->addWidget(m_departureStation);
     inputs->addSpacing(12);
-    inputs->addWidget(newLabel(QStringLiteral("到达站："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("到达站："), tab));
     inputs->addWidget(m_arrivalStation);
     inputs->addSpacing(12);
     inputs->addWidget(m_returnTrip);
@@ -276,7 +251,7 @@ QWidget *TimetableWindow::buildTrainTab()
     tab->setObjectName(QStringLiteral("trainTab"));
     m_trainNumber = newBox(QStringLiteral("trainNumber"), 110, tab);
     m_trainNumber->installEventFilter(this);
-    m_trainSearch = newButton(QStringLiteral("trainSearch"), QStringLiteral("查  询"), tab);
+    m_trainSearch = dialogButton(QStringLiteral("trainSearch"), QStringLiteral("查  询"), tab);
     m_trainStopRows
         = new RecordTableModel<TrainStop>(trainStopHeaders, trainStopCell, blankGridRows, this);
     m_trainStopsGrid = newGrid(QStringLiteral("trainStopsGrid"), m_trainStopRows,
@@ -284,7 +259,7 @@ QWidget *TimetableWindow::buildTrainTab()
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("车次："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("车次："), tab));
     inputs->addWidget(m_trainNumber);
     inputs->addSpacing(12);
     inputs->addWidget(m_trainSearch);
