@@ -33,6 +33,38 @@ bool runGuarded(MessageBoxes &boxes, QWidget *parent, Handler &&handler) noexcep
     return false;
 }
 
+// A window's guard of its handlers: runs each one guarded (runGuarded) with the window's error
+// box over the window. A window whose errors come from one source names it in `errorPrefix`,
+// which goes before the text of a platform::Error (other failures show as they are).
+class HandlerGuard
+{
+public:
+    HandlerGuard(std::shared_ptr<MessageBoxes> boxes, QWidget *parent, QString errorPrefix = {})
+        : m_boxes(std::move(boxes))
+        , m_parent(parent)
+        , m_errorPrefix(std::move(errorPrefix))
+    { }
+
+    // Returns false when the handler failed.
+    template <typename Handler> bool operator()(Handler &&handler) const noexcept
+    {
+        if (m_errorPrefix.isEmpty())
+            return runGuarded(*m_boxes, m_parent, std::forward<Handler>(handler));
+        return runGuarded(*m_boxes, m_parent, [&] {
+            try {
+                std::forward<Handler>(handler)();
+            } catch (const Error &e) {
+                throw Error(m_errorPrefix + e.message());
+            }
+        });
+    }
+
+private:
+    std::shared_ptr<MessageBoxes> m_boxes;
+    QWidget *m_parent = nullptr;
+    QString m_errorPrefix;
+};
+
 // A message handler that runs guarded: what it raises is shown in the error box over
 // `parent` (the window that owns the port, and so outlives the handler).
 template <typename Handler>

@@ -6,7 +6,7 @@
 #include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
-#include "windows/ClientProxy.h"
+#include "common/ClientProxy.h"
 
 #include <QStringDecoder>
 

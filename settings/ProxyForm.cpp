@@ -1,7 +1,7 @@
 #include "settings/ProxyForm.h"
 
 #include "common/ProxySettings.h"
-#include "windows/ClientProxy.h"
+#include "common/ClientProxy.h"
 
 using namespace Qt::StringLiterals;
 

@@ -136,7 +136,7 @@ std::optional<StationPairTrain> readStationPairRow(QStringView row)
 
 int readStationPairPage(QStringView page, StationPairTrains &trains)
 {
-    return forEachRow(page, rowMarker, [&](QStringView row) {
+    return forEachMarkedRow(page, rowMarker, [&](QStringView row) {
         if (auto record = readStationPairRow(row))
             trains.push_back(std::move(*record));
     });

@@ -182,7 +182,7 @@ std::optional<TrainStop> readTrainStopRow(QStringView row)
 
 int readTrainStopsPage(QStringView page, TrainStops &stops)
 {
-    return forEachRow(page, rowMarker, [&](QStringView row) {
+    return forEachMarkedRow(page, rowMarker, [&](QStringView row) {
         if (auto record = readTrainStopRow(row))
             stops.push_back(std::move(*record));
     });

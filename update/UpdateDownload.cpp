@@ -8,7 +8,7 @@
 #include "platform/SignedFile.h"
 #include "platform/Sound.h"
 #include "platform/Worker.h"
-#include "windows/ClientProxy.h"
+#include "common/ClientProxy.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,22 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+QTableView *newResultGrid(const QString &objectName, QAbstractItemModel *model,
+    const QList<int> &widths, int rowHeight, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(objectName);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid->horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < int(widths.size()); ++column)
+        grid->setColumnWidth(column, widths[column]);
+    return grid;
+}
+
 void clearGrid(QTableWidget *grid)
 {
     const int rows = grid->rowCount();

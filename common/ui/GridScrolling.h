@@ -1,9 +1,19 @@
 #pragma once
 
-// Emptying and scrolling the result grids.
+// Making, emptying and scrolling the result grids.
 
+#include <QList>
+
+class QAbstractItemModel;
+class QString;
 class QTableView;
 class QTableWidget;
+class QWidget;
+
+// A read-only grid over `model` that chooses whole rows: no row numbers, rows `rowHeight`
+// pixels high, the columns `widths` wide, header cells that never light up.
+QTableView *newResultGrid(const QString &objectName, QAbstractItemModel *model,
+    const QList<int> &widths, int rowHeight, QWidget *parent);
 
 // Empties every cell, keeping the row and column counts, and scrolls up by one row
 // (never past the top).

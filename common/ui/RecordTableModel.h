@@ -30,6 +30,16 @@ public:
 
     void setCellData(CellData cellData) { m_cellData = std::move(cellData); }
 
+    // Changes how many rows the model shows at least; the shown records stay.
+    void setMinimumRows(int minimumRows)
+    {
+        if (minimumRows == m_minimumRows)
+            return;
+        beginResetModel();
+        m_minimumRows = minimumRows;
+        endResetModel();
+    }
+
     // Shows every record of `records`, in their order.
     void showRecords(std::shared_ptr<const std::vector<Record>> records)
     {

@@ -1,5 +1,8 @@
 #include "common/ui/WindowChrome.h"
 
+#include "common/ui/Theme.h"
+#include "platform/WindowDrag.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,21 +39,19 @@ TitleBar::TitleBar(
 
 void TitleBar::mousePressEvent(QMouseEvent *event)
 {
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
     if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - m_window->frameGeometry().topLeft();
+        QWidget::mousePressEvent(event);
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        m_window->move(event->globalPosition().toPoint() - m_dragOffset);
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
 }
 
 void TitleBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    platform::dragWindowByTitle(*m_window, *event, m_dragOffset, m_dragging);
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -62,13 +63,13 @@ QPixmap programPicture(int size)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
     frame.addRoundedRect(QRectF(0, 0, size, size), size / 5.0, size / 5.0);
-    painter.fillPath(frame, QColor(0x2d, 0x6a, 0xa3));
+    painter.fillPath(frame, QColor(theme::accent));
     // A train's front: a window band and two lamps.
     const qreal u = size / 16.0;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRoundedRect(QRectF(3 * u, 2.5 * u, 10 * u, 10 * u), 2 * u, 2 * u);
-    painter.setBrush(QColor(0x2d, 0x6a, 0xa3));
+    painter.setBrush(QColor(theme::accent));
     painter.drawRect(QRectF(4.5 * u, 4 * u, 7 * u, 3.5 * u));
     painter.drawEllipse(QPointF(5.5 * u, 10 * u), 1 * u, 1 * u);
     painter.drawEllipse(QPointF(10.5 * u, 10 * u), 1 * u, 1 * u);
@@ -87,6 +88,13 @@ QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *pare
     return label;
 }
 
+QLabel *boxLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
@@ -98,19 +106,20 @@ QPushButton *dialogButton(const QString &objectName, const QString &text, QWidge
 
 QString maintenanceWindowStyle(const QString &windowName)
 {
-    return u"#%1 { background: #eef2f7; border: 1px solid #1f4e79; }"
-           "#TitleBar { background: #1f4e79; }"
+    return theme::styleSheet(u"#%1 { background: @page; border: 1px solid @title; }"
+           "#TitleBar { background: @title; }"
            "#TitleBar QLabel { color: white; font-size: 14px; font-weight: bold; }"
            "#TitleBar QToolButton { color: white; border: none; font-size: 14px;"
            " padding: 2px 8px; }"
-           "#TitleBar QToolButton:hover { background: #c0392b; }"
-           "QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px;"
+           "#TitleBar QToolButton:hover { background: @alert; }"
+           "QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px;"
            " padding: 2px 4px; }"
            "QLineEdit:disabled { background: #e3e8ee; color: #8a96a3; }"
-           "QLineEdit:focus { border-color: #2d6aa3; }"
-           "QPushButton { background: #2d6aa3; color: white; border: none; border-radius: 3px;"
+           "QLineEdit:focus { border-color: @accent; }"
+           "QPushButton { background: @accent; color: white; border: none; border-radius: 3px;"
            " padding: 5px 16px; min-width: 64px; }"
-           "QPushButton:hover { background: #3b7fc0; }"
+           "QPushButton:hover { background: @accentHover; }"
            "QPushButton:disabled { background: #a9b8c8; }"
-           "#Text6 { color: #7a8794; font-size: 11px; }"_s.arg(windowName);
+           "#Text6 { color: #7a8794; font-size: 11px; }")
+        .arg(windowName);
 }

@@ -44,6 +44,9 @@ QPixmap programPicture(int size);
 // A label that shows its text as it is, never as markup.
 QLabel *plainLabel(const QString &objectName, const QString &text, QWidget *parent);
 
+// A label before a box: its text at the right, in the middle of the line.
+QLabel *boxLabel(const QString &text, QWidget *parent);
+
 // A push button with the hand cursor that never becomes the dialog's default button, so that
 // Enter in a box does not press it.
 QPushButton *dialogButton(const QString &objectName, const QString &text, QWidget *parent);

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -29,33 +30,17 @@ void refill(QComboBox *box, const QStringList &items)
     box->setUpdatesEnabled(true);
 }
 
-// Puts `model` under `grid` in place of the blank model it showed before its first answer,
-// keeping the column widths.
-void replaceModel(QTableView *grid, QAbstractItemModel *model)
-{
-    if (grid->model() == model)
-        return;
-    QList<int> widths;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        widths.append(grid->columnWidth(column));
-    QAbstractItemModel *blank = grid->model();
-    QItemSelectionModel *blankSelection = grid->selectionModel();
-    grid->setModel(model);
-    delete blankSelection;
-    delete blank;
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
-}
+// Rows of a grid at least, once its first answer has come (blank rows fill it before).
+constexpr int minimumGridRows = 50;
 
 // Shows the rows `read` visits in `grid` over `rows`, scrolled to the top.
 void showRows(QTableView *grid, RecordTableModel<DirectoryRow> *rows,
     const std::function<void(const RowVisitor &)> &read)
 {
     // Emptied first, so that a read that fails leaves no rows of the previous answer.
-    if (grid->model() == rows)
-        rows->clear();
+    rows->clear();
     auto records = std::make_shared<const DirectoryRows>(collectRows(read));
-    replaceModel(grid, rows);
+    rows->setMinimumRows(minimumGridRows);
     rows->showRecords(std::move(records));
     grid->scrollToTop();
 }
@@ -74,6 +59,7 @@ PhoneDirectoryWindow::PhoneDirectoryWindow(
     platform::Services services, QString dataFolder, QWidget *owner)
     : QDialog(owner)
     , m_services(std::move(services))
+    , m_guard(m_services.messageBoxes, this, u"数据库错误："_s)
     , m_dataFolder(std::move(dataFolder))
 {
     buildLayout();
@@ -81,17 +67,6 @@ PhoneDirectoryWindow::PhoneDirectoryWindow(
 }
 
 PhoneDirectoryWindow::~PhoneDirectoryWindow() = default;
-
-void PhoneDirectoryWindow::guarded(const std::function<void()> &handler)
-{
-    platform::runGuarded(*m_services.messageBoxes, this, [&] {
-        try {
-            handler();
-        } catch (const platform::Error &e) {
-            throw platform::Error(u"数据库错误："_s + e.message());
-        }
-    });
-}
 
 platform::Database &PhoneDirectoryWindow::database()
 {
@@ -103,7 +78,7 @@ platform::Database &PhoneDirectoryWindow::database()
 
 void PhoneDirectoryWindow::loadProvinces()
 {
-    guarded([this] { refill(m_provinceBox, provinceNames(database())); });
+    m_guard([this] { refill(m_provinceBox, provinceNames(database())); });
 }
 
 // ---- tabs ---------------------------------------------------------------------------
@@ -122,7 +97,7 @@ void PhoneDirectoryWindow::showStationTab()
     m_stationTab->show();
     m_agencyTabButton->setChecked(false);
     m_agencyTab->hide();
-    guarded([this] {
+    m_guard([this] {
         m_bureauList->setUpdatesEnabled(false);
         m_bureauList->clear();
         const auto resume = qScopeGuard([this] { m_bureauList->setUpdatesEnabled(true); });
@@ -135,7 +110,7 @@ void PhoneDirectoryWindow::showStationTab()
 
 void PhoneDirectoryWindow::onProvinceChosen()
 {
-    guarded([this] {
+    m_guard([this] {
         if (const auto code = provinceCode(database(), m_provinceBox->currentText()))
             m_provinceCode = code->left(2);
         if (m_provinceCode.isEmpty())
@@ -146,7 +121,7 @@ void PhoneDirectoryWindow::onProvinceChosen()
 
 void PhoneDirectoryWindow::onCityChosen()
 {
-    guarded([this] {
+    m_guard([this] {
         if (const auto code = cityCode(database(), m_provinceCode, m_cityBox->currentText()))
             m_cityPrefix = *code;
         if (m_cityPrefix.isEmpty())
@@ -160,7 +135,7 @@ void PhoneDirectoryWindow::onCityChosen()
 
 void PhoneDirectoryWindow::onCountyChosen()
 {
-    guarded([this] {
+    m_guard([this] {
         m_areaPrefix = countyCode(database(), m_cityPrefix.left(4), m_countyBox->currentText())
                            .value_or(QString());
         showAgencies({ m_areaPrefix, std::nullopt });
@@ -172,7 +147,7 @@ void PhoneDirectoryWindow::searchAgencies()
     const QString keyword = m_agencyKeyword->text();
     if (keyword.isEmpty())
         return;
-    guarded([&] { showAgencies({ m_areaPrefix, keyword }); });
+    m_guard([&] { showAgencies({ m_areaPrefix, keyword }); });
 }
 
 void PhoneDirectoryWindow::showAgencies(const AgencyFilter &filter)
@@ -195,13 +170,13 @@ std::optional<QString> PhoneDirectoryWindow::selectedBureau() const
 void PhoneDirectoryWindow::onBureauClicked()
 {
     if (const auto bureau = selectedBureau())
-        guarded([&] { showStations({ *bureau, std::nullopt }); });
+        m_guard([&] { showStations({ *bureau, std::nullopt }); });
 }
 
 void PhoneDirectoryWindow::searchStations()
 {
     if (const auto bureau = selectedBureau())
-        guarded([&] { showStations({ *bureau, m_stationKeyword->text() }); });
+        m_guard([&] { showStations({ *bureau, m_stationKeyword->text() }); });
 }
 
 void PhoneDirectoryWindow::showStations(const StationFilter &filter)

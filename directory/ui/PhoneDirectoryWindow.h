@@ -5,10 +5,10 @@
 
 #include "common/ui/RecordTableModel.h"
 #include "directory/PhoneDirectoryQueries.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Services.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,9 +60,9 @@ private:
     // The stored name of the bureau selected in the list; none when none is selected.
     std::optional<QString> selectedBureau() const;
     // Runs a handler; a database error it raises goes to the program's error box.
-    void guarded(const std::function<void()> &handler);
-
     platform::Services m_services;
+    // Runs the handlers of the window's controls and messages: an error goes to the error box.
+    platform::HandlerGuard m_guard;
     QString m_dataFolder;
     std::unique_ptr<platform::Database> m_db;
     QString m_provinceCode;

@@ -1,6 +1,9 @@
 // The phone directory's controls and their layout.
 
+#include "common/ui/GridScrolling.h"
 #include "common/ui/RecordTableModel.h"
+#include "common/ui/Theme.h"
+#include "common/ui/WindowChrome.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
 
 #include <QComboBox>
@@ -20,37 +23,29 @@ namespace {
 
 constexpr int windowWidth = 1000;
 constexpr int windowHeight = 640;
-// Rows of a grid before its first answer, and at least after it.
+// Rows of a grid before its first answer.
 constexpr int blankGridRows = 100;
-constexpr int minimumGridRows = 50;
 
 const char *const windowStyle = R"(
-#phoneDirectoryWindow { background: #eef2f7; }
-#titleBar { background: #1f4e79; }
+#phoneDirectoryWindow { background: @page; }
+#titleBar { background: @title; }
 #title { color: white; font-size: 15px; font-weight: bold; padding: 6px 12px; }
 #closeButton { color: white; font-size: 18px; border: none; padding: 2px 12px; }
-#closeButton:hover { background: #c0392b; }
-#tabBar { background: #2d6aa3; }
+#closeButton:hover { background: @alert; }
+#tabBar { background: @accent; }
 #tabBar QToolButton { color: white; font-size: 14px; padding: 7px 16px; border: none; }
-#tabBar QToolButton:hover { background: #3b7fc0; }
-#tabBar QToolButton:checked { background: #eef2f7; color: #1f4e79; font-weight: bold; }
-QLineEdit, QComboBox { background: white; border: 1px solid #9fb4cc; border-radius: 2px;
+#tabBar QToolButton:hover { background: @accentHover; }
+#tabBar QToolButton:checked { background: @page; color: @title; font-weight: bold; }
+QLineEdit, QComboBox { background: white; border: 1px solid @boxBorder; border-radius: 2px;
     padding: 0 4px; min-height: 22px; }
-QTableView { background: white; gridline-color: #d5dee8; }
-QHeaderView::section { background: #dfe8f2; border: none; border-right: 1px solid #c5d3e2;
+QTableView { background: white; gridline-color: @gridLine; }
+QHeaderView::section { background: @gridHeader; border: none; border-right: 1px solid @gridHeaderLine;
     padding: 4px; font-weight: bold; }
-#bureauList { background: white; border: 1px solid #9fb4cc; }
+#bureauList { background: white; border: 1px solid @boxBorder; }
 #bureauList::item { border: none; padding: 3px 0 3px 10px; }
-#bureauList::item:selected { border: none; background: #2d6aa3; color: white; }
-#searchConditionsHeader { border: none; font-weight: bold; color: #1f4e79; }
+#bureauList::item:selected { border: none; background: @accent; color: white; }
+#searchConditionsHeader { border: none; font-weight: bold; color: @title; }
 )";
-
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QComboBox *newComboBox(const QString &objectName, QWidget *parent)
 {
@@ -69,15 +64,6 @@ QLineEdit *newKeywordBox(const QString &objectName, QWidget *parent)
     return box;
 }
 
-QPushButton *newSearchButton(const QString &objectName, QWidget *parent)
-{
-    auto *button = new QPushButton(u"查  询"_s, parent);
-    button->setObjectName(objectName);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QToolButton *newTabButton(const QString &objectName, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -88,24 +74,13 @@ QToolButton *newTabButton(const QString &objectName, const QString &text, QWidge
     return button;
 }
 
-// A read-only grid of `headers`, showing `blankGridRows` blank rows until its first answer
-// brings its rows' model.
-QTableView *newGrid(const QString &objectName, const QStringList &headers,
+// A result grid over `rows` in which one row at a time is chosen, its texts on one line.
+QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(objectName);
-    grid->setModel(new RecordTableModel<DirectoryRow>(
-        headers, [](const DirectoryRow &, int, int) { return QString(); }, blankGridRows, grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView *grid = newResultGrid(objectName, rows, widths, 24, parent);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(24);
-    grid->horizontalHeader()->setHighlightSections(false);
-    for (int i = 0; i < widths.size(); ++i)
-        grid->setColumnWidth(i, widths.at(i));
     return grid;
 }
 
@@ -121,7 +96,7 @@ void PhoneDirectoryWindow::buildLayout()
     setObjectName(u"phoneDirectoryWindow"_s);
     setWindowTitle(u"火车站、火车票代售点信息查询"_s);
     setFixedSize(windowWidth, windowHeight);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
     setAttribute(Qt::WA_StyledBackground);
 
     m_agencyTab = buildAgencyTab();
@@ -183,10 +158,10 @@ QWidget *PhoneDirectoryWindow::buildAgencyTab()
     m_cityBox = newComboBox(u"cityBox"_s, tab);
     m_countyBox = newComboBox(u"countyBox"_s, tab);
     m_agencyKeyword = newKeywordBox(u"agencyKeyword"_s, tab);
-    m_agencySearchButton = newSearchButton(u"agencySearchButton"_s, tab);
+    m_agencySearchButton = dialogButton(u"agencySearchButton"_s, u"查  询"_s, tab);
     m_agencyRows = new RecordTableModel<DirectoryRow>(
-        agencyHeaders, directoryCell, minimumGridRows, this);
-    m_agencyGrid = newGrid(u"agencyGrid"_s, agencyHeaders, { 56, 100, 260, 150 }, tab);
+        agencyHeaders, directoryCell, blankGridRows, this);
+    m_agencyGrid = newGrid(u"agencyGrid"_s, m_agencyRows, { 56, 100, 260, 150 }, tab);
     m_agencyGrid->horizontalHeader()->setStretchLastSection(true);
 
     connect(m_provinceBox, &QComboBox::currentIndexChanged, this, [this] { onProvinceChosen(); });
@@ -196,16 +171,16 @@ QWidget *PhoneDirectoryWindow::buildAgencyTab()
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(u"所属省:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属省:"_s, tab));
     inputs->addWidget(m_provinceBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"所属市:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属市:"_s, tab));
     inputs->addWidget(m_cityBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"所属县:"_s, tab));
+    inputs->addWidget(boxLabel(u"所属县:"_s, tab));
     inputs->addWidget(m_countyBox);
     inputs->addSpacing(8);
-    inputs->addWidget(newLabel(u"关键字:"_s, tab));
+    inputs->addWidget(boxLabel(u"关键字:"_s, tab));
     inputs->addWidget(m_agencyKeyword, 1);
     inputs->addWidget(m_agencySearchButton);
 
@@ -239,7 +214,7 @@ QWidget *PhoneDirectoryWindow::buildStationTab()
     header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto *body = new QWidget(m_searchConditions);
     m_stationKeyword = newKeywordBox(u"stationKeyword"_s, body);
-    m_stationSearchButton = newSearchButton(u"stationSearchButton"_s, body);
+    m_stationSearchButton = dialogButton(u"stationSearchButton"_s, u"查  询"_s, body);
     connect(m_stationSearchButton, &QPushButton::clicked, this, [this] { searchStations(); });
     connect(header, &QToolButton::toggled, body, [header, body](bool expanded) {
         header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
@@ -255,9 +230,9 @@ QWidget *PhoneDirectoryWindow::buildStationTab()
     expanderLayout->addWidget(body);
 
     m_stationRows = new RecordTableModel<DirectoryRow>(
-        stationHeaders, directoryCell, minimumGridRows, this);
+        stationHeaders, directoryCell, blankGridRows, this);
     m_stationGrid
-        = newGrid(u"stationGrid"_s, stationHeaders, { 56, 80, 110, 130, 250, 72, 60 }, tab);
+        = newGrid(u"stationGrid"_s, m_stationRows, { 56, 80, 110, 130, 250, 72, 60 }, tab);
 
     auto *left = new QVBoxLayout;
     left->setSpacing(8);

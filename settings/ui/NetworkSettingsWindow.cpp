@@ -5,6 +5,7 @@
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
+#include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowPlacement.h"
@@ -47,11 +48,12 @@ QLabel *newFieldLabel(const QString &objectName, const QString &text, QWidget *p
 NetworkSettingsWindow::NetworkSettingsWindow(const platform::Services &services, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
 {
     m_port = new platform::MessagePort(
         this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
-    guarded([this] { showSettings(proxyInForce.get()); });
+    m_guard([this] { showSettings(proxyInForce.get()); });
 }
 
 NetworkSettingsWindow::~NetworkSettingsWindow()
@@ -64,9 +66,9 @@ void NetworkSettingsWindow::buildLayout()
     setObjectName(u"networkSettingsWindow"_s);
     setWindowTitle(u"Ambrolin-网络设置"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#banner { color: #1f4e79; font-size: 18px; font-weight: bold; }"
-          "#sectionHeading { color: #1f4e79; font-weight: bold; border-bottom: 1px solid #9fb4cc;"
-          " padding-bottom: 3px; }"_s);
+        + theme::styleSheet(u"#banner { color: @title; font-size: 18px; font-weight: bold; }"
+                            "#sectionHeading { color: @title; font-weight: bold;"
+                            " border-bottom: 1px solid @boxBorder; padding-bottom: 3px; }"));
 
     auto *titleBar
         = new TitleBar(this, u"titleText"_s, u"Ambrolin-网络设置"_s, u"titleCloseButton"_s);
@@ -143,17 +145,12 @@ void NetworkSettingsWindow::buildLayout()
     setFixedSize(460, 330);
 
     connect(m_proxyType, &QComboBox::currentIndexChanged, this,
-        [this] { guarded([this] { applyProxyType(); }); });
+        [this] { m_guard([this] { applyProxyType(); }); });
     connect(
-        m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { acceptSettings(); }); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { guarded([this] { reject(); }); });
+        m_okButton, &QPushButton::clicked, this, [this] { m_guard([this] { acceptSettings(); }); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_guard([this] { reject(); }); });
     connect(
-        m_testButton, &QPushButton::clicked, this, [this] { guarded([this] { startCheck(); }); });
-}
-
-bool NetworkSettingsWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
+        m_testButton, &QPushButton::clicked, this, [this] { m_guard([this] { startCheck(); }); });
 }
 
 // ---- handlers -----------------------------------------------------------------------
@@ -227,7 +224,7 @@ void NetworkSettingsWindow::onMessage(const platform::WindowMessage &message)
 {
     if (message.msg != MsgDone && message.msg != MsgFailed)
         return;
-    guarded([&] {
+    m_guard([&] {
         if (message.lParam == 1)
             showCheckResult(message.msg == MsgDone);
         m_testButton->setEnabled(true);

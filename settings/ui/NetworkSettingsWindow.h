@@ -5,11 +5,11 @@
 
 #include "common/ProxySettings.h"
 #include "platform/Cancel.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -35,9 +35,9 @@ private:
     ProxySettings shownSettings() const;
     // Shows why the address is refused; true when it was refused.
     bool refuseAddress();
-    bool guarded(const std::function<void()> &handler);
-
     platform::Services m_services;
+    // Runs the handlers of the window's controls and messages: an error goes to the error box.
+    platform::HandlerGuard m_guard;
     platform::MessagePort *m_port = nullptr;
     platform::CancelGroup m_workers;
 

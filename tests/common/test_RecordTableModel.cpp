@@ -68,4 +68,24 @@ TEST(RecordTableModel, shows_chosen_rows_and_empties_in_one_reset_each)
     EXPECT_EQ(resets.count(), 2);
 }
 
+TEST(RecordTableModel, changes_its_minimum_rows_and_keeps_its_records)
+{
+    auto model = trainModel();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setMinimumRows(100);
+    EXPECT_EQ(model.rowCount(), 100);
+    model.setMinimumRows(100);
+    EXPECT_EQ(resets.count(), 1) << "the same minimum again changes nothing";
+
+    const auto trains = std::make_shared<const Trains>(
+        Trains { { QStringLiteral("T109"), {} }, { QStringLiteral("D31"), {} } });
+    model.showRecords(trains);
+    model.setMinimumRows(50);
+    EXPECT_EQ(model.rowCount(), 50);
+    EXPECT_EQ(cell(model, 1, 0), QStringLiteral("2 D31"));
+    EXPECT_EQ(model.records(), trains);
+    model.setMinimumRows(0);
+    EXPECT_EQ(model.rowCount(), 2) << "the records' rows stay below any minimum";
+}
+
 } // namespace

@@ -1,12 +1,9 @@
 // The phone directory's queries on the database the program ships.
 
-#include "common/DataFiles.h"
 #include "directory/PhoneDirectoryQueries.h"
-#include "platform/Database.h"
-#include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ShippedDatabase.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +12,8 @@ namespace {
 
 TEST(ShippedDatabase, answers_the_directory_queries)
 {
-    QTemporaryDir dir;
-    QStringList stations;
-    registerProgramResources();
-    unpackDataFiles(dir.path() + u'/', stations);
-    registerEmbeddedResources({});
-    platform::Database db(dir.filePath(u"Merovant.db"_s), platform::Database::Mode::ReadOnly);
+    ShippedDatabase shipped;
+    platform::Database &db = shipped.db();
 
     EXPECT_EQ(provinceNames(db).size(), 32);
     EXPECT_EQ(cityNames(db, u"11"_s).size(), 16); // Beijing's districts of 2023

@@ -34,6 +34,23 @@ TEST(RunGuarded, shows_the_error_of_a_failed_handler_and_reports_failure)
     }
 }
 
+TEST(HandlerGuard, shows_errors_over_its_window_with_the_prefix_before_platform_errors)
+{
+    const auto boxes = std::make_shared<RecordingMessageBoxes>();
+    const platform::HandlerGuard plain(boxes, nullptr);
+    const platform::HandlerGuard database(boxes, nullptr, u"数据库错误："_s);
+    int runs = 0;
+    EXPECT_TRUE(database([&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(plain([] { throw platform::Error(u"no such table: Province"_s); }));
+    EXPECT_FALSE(database([] { throw platform::Error(u"no such table: Province"_s); }));
+    EXPECT_FALSE(database([] { throw std::runtime_error("数据文件损坏"); }));
+    EXPECT_EQ(boxes->shown,
+        (QList<MessageBoxEntry> { { MessageBoxKind::Error, u"no such table: Province"_s },
+            { MessageBoxKind::Error, u"数据库错误：no such table: Province"_s },
+            { MessageBoxKind::Error, u"数据文件损坏"_s } }));
+}
+
 TEST(GuardedHandler, a_failing_message_handler_shows_the_error_box_and_the_loop_goes_on)
 {
     const auto boxes = std::make_shared<RecordingMessageBoxes>();

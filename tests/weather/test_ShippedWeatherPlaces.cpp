@@ -1,12 +1,9 @@
 // The weather's queries on the database the program ships.
 
-#include "common/DataFiles.h"
-#include "platform/Database.h"
-#include "resources/EmbeddedResources.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ShippedDatabase.h"
 #include "weather/WeatherQueries.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +12,8 @@ namespace {
 
 TEST(ShippedWeatherPlaces, answer_the_place_and_word_queries)
 {
-    QTemporaryDir dir;
-    QStringList stations;
-    registerProgramResources();
-    unpackDataFiles(dir.path() + u'/', stations);
-    registerEmbeddedResources({});
-    platform::Database db(dir.filePath(u"Merovant.db"_s), platform::Database::Mode::ReadOnly);
+    ShippedDatabase shipped;
+    platform::Database &db = shipped.db();
 
     EXPECT_EQ(weatherProvinces(db).size(), 34u);
     const std::vector<WeatherPlace> counties = weatherCounties(db, u"101050101"_s);

@@ -31,23 +31,8 @@ const QString failText = QStringLiteral("网络繁忙，请稍候再试......");
 constexpr int balloonOverlap = 3;
 constexpr int balloonBobHeight = 10;
 
-// Puts `model` under `grid` in place of the blank model it showed before its first answer,
-// keeping the column widths.
-void replaceModel(QTableView *grid, QAbstractItemModel *model)
-{
-    if (grid->model() == model)
-        return;
-    QList<int> widths;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        widths.append(grid->columnWidth(column));
-    QAbstractItemModel *blank = grid->model();
-    QItemSelectionModel *blankSelection = grid->selectionModel();
-    grid->setModel(model);
-    delete blankSelection;
-    delete blank;
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
-}
+// Rows of a grid at least, once its first answer has come (blank rows fill it before).
+constexpr int minimumGridRows = 50;
 
 } // namespace
 
@@ -65,6 +50,7 @@ TimetableWindow::TimetableWindow(const platform::Services &services,
     std::shared_ptr<const QStringList> stations, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
     , m_stations(stations ? std::move(stations) : std::make_shared<const QStringList>())
 {
     m_port = new platform::MessagePort(
@@ -78,11 +64,6 @@ TimetableWindow::TimetableWindow(const platform::Services &services,
 TimetableWindow::~TimetableWindow()
 {
     m_cancel.cancelAll();
-}
-
-bool TimetableWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
 }
 
 FetchContext TimetableWindow::fetchContext()
@@ -131,7 +112,7 @@ void TimetableWindow::startTrainSearch()
 
 void TimetableWindow::onMessage(const platform::WindowMessage &message)
 {
-    guarded([&] {
+    m_guard([&] {
         switch (message.msg) {
         case MsgStationPairDone:
             showStationPairAnswer(message);
@@ -158,7 +139,7 @@ void TimetableWindow::showStationPairAnswer(const platform::WindowMessage &messa
     hideBusy();
     m_statusText->clear();
     const auto *trains = message.payloadAs<std::shared_ptr<const StationPairTrains>>();
-    replaceModel(m_stationPairGrid, m_stationPairRows);
+    m_stationPairRows->setMinimumRows(minimumGridRows);
     m_stationPairRows->showRecords(trains ? *trains : nullptr);
     scrollGridUpOneRow(m_stationPairGrid);
     setStationPairInputsEnabled(true);
@@ -169,7 +150,7 @@ void TimetableWindow::showTrainStopsAnswer(const platform::WindowMessage &messag
     hideBusy();
     m_statusText->clear();
     const auto *stops = message.payloadAs<std::shared_ptr<const TrainStops>>();
-    replaceModel(m_trainStopsGrid, m_trainStopRows);
+    m_trainStopRows->setMinimumRows(minimumGridRows);
     m_trainStopRows->showRecords(stops ? *stops : nullptr);
     scrollGridUpOneRow(m_trainStopsGrid);
     setTrainInputsEnabled(true);
@@ -325,12 +306,12 @@ bool TimetableWindow::eventFilter(QObject *watched, QEvent *event)
         if (key->isAutoRepeat() || key->key() == Qt::Key_Escape)
             return QDialog::eventFilter(watched, event);
         if (watched == m_departureStation || watched == m_arrivalStation)
-            guarded([&] { onStationKeyReleased(static_cast<QLineEdit *>(watched), key->key()); });
+            m_guard([&] { onStationKeyReleased(static_cast<QLineEdit *>(watched), key->key()); });
         else if (watched == m_trainNumber && isEnterKey(key->key()))
-            guarded([&] { startTrainSearch(); });
+            m_guard([&] { startTrainSearch(); });
     } else if (type == QEvent::KeyPress && watched == m_completionList) {
         auto *key = static_cast<QKeyEvent *>(event);
-        guarded([&] {
+        m_guard([&] {
             if (m_completionTarget)
                 completionListKeyDown(key->key(), m_completionTarget, m_completionList);
         });

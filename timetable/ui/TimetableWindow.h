@@ -6,6 +6,7 @@
 #include "common/PageFetch.h"
 #include "common/ui/RecordTableModel.h"
 #include "platform/Cancel.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "timetable/StationPairTimetable.h"
@@ -15,7 +16,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class QAbstractAnimation;
@@ -88,10 +88,9 @@ private:
     void onCompletionClicked();
     bool closeCompletionOnEscape(QObject *watched, const QKeyEvent &key);
 
-    // Runs a handler; an error it raises goes to the program's error box.
-    bool guarded(const std::function<void()> &handler);
-
     platform::Services m_services;
+    // Runs the handlers of the window's controls and messages: an error goes to the error box.
+    platform::HandlerGuard m_guard;
     std::shared_ptr<const QStringList> m_stations;
     platform::MessagePort *m_port = nullptr;
     // Every fetch this window starts carries one of its tokens; closing cancels them all.

@@ -1,6 +1,9 @@
 // The timetable window's controls and their layout.
 
 #include "common/ui/RecordTableModel.h"
+#include "common/ui/GridScrolling.h"
+#include "common/ui/Theme.h"
+#include "common/ui/WindowChrome.h"
 #include "platform/TooltipBalloon.h"
 #include "timetable/ui/TimetableWindow.h"
 
@@ -25,47 +28,39 @@ namespace {
 constexpr int windowWidth = 862;
 constexpr int windowHeight = 650;
 constexpr int boxHeight = 22;
-// Rows of a grid before its first answer, and at least after it.
+// Rows of a grid before its first answer.
 constexpr int blankGridRows = 100;
-constexpr int minimumGridRows = 50;
 constexpr int balloonWidth = 215;
 constexpr int balloonHeight = 81;
 
 const char *const windowStyle = R"(
-#timetableWindow { background: #eef2f7; border: 1px solid #1f4e79; }
-#titleBar { background: #1f4e79; }
+#timetableWindow { background: @page; border: 1px solid @title; }
+#titleBar { background: @title; }
 #title { color: white; font-size: 15px; font-weight: bold; padding: 6px 12px; }
 #closeButton { color: white; font-size: 16px; border: none; padding: 4px 12px; }
-#closeButton:hover { background: #c0392b; }
-#tabBar { background: #2d6aa3; }
+#closeButton:hover { background: @alert; }
+#tabBar { background: @accent; }
 #tabBar QPushButton { color: white; font-size: 14px; padding: 7px 18px; border: none; }
-#tabBar QPushButton:hover { background: #3b7fc0; }
-#tabBar QPushButton:checked { background: #eef2f7; color: #1f4e79; font-weight: bold; }
+#tabBar QPushButton:hover { background: @accentHover; }
+#tabBar QPushButton:checked { background: @page; color: @title; font-weight: bold; }
 #statusText { color: white; }
-#busyIndicator { border: none; background: #1f4e79; max-height: 4px; }
+#busyIndicator { border: none; background: @title; max-height: 4px; }
 #busyIndicator::chunk { background: #8fd0ff; }
-QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; padding: 0 4px; }
-QLineEdit:focus { border-color: #2d6aa3; }
+QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px; padding: 0 4px; }
+QLineEdit:focus { border-color: @accent; }
 QLineEdit:disabled { background: #e4e8ee; color: #7a8594; }
-#stationPairSearch, #trainSearch { background: #2d6aa3; color: white; border: none;
+#stationPairSearch, #trainSearch { background: @accent; color: white; border: none;
   border-radius: 3px; padding: 3px 16px; }
-#stationPairSearch:hover, #trainSearch:hover { background: #3b7fc0; }
+#stationPairSearch:hover, #trainSearch:hover { background: @accentHover; }
 #stationPairSearch:disabled, #trainSearch:disabled { background: #9fb4cc; }
 QTableView { background: white; gridline-color: #d5dde8; alternate-background-color: #f5f8fc; }
 QHeaderView::section { background: #dce6f2; border: none; border-right: 1px solid #c3d0e0;
   padding: 3px; }
-#completionList { background: white; border: 1px solid #2d6aa3; }
+#completionList { background: white; border: 1px solid @accent; }
 #inputBalloon { background: rgba(40, 44, 52, 235); border-radius: 6px; }
 #balloonText { color: #E7E7E7; font-weight: bold; }
 #balloonClose { color: #E7E7E7; border: none; font-size: 10px; padding: 0; }
 )";
-
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QLineEdit *newBox(const QString &objectName, int width, QWidget *parent)
 {
@@ -76,36 +71,13 @@ QLineEdit *newBox(const QString &objectName, int width, QWidget *parent)
     return box;
 }
 
-// Enter in a box must reach the box's own handler, never a default button of the dialog.
-QPushButton *newButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-// A read-only grid of `headers`, showing `blankGridRows` blank rows until its first answer
-// brings its records' model.
-template <typename Record>
-QTableView *newGrid(const QString &objectName, const QStringList &headers,
+// A result grid over `rows`, its rows in alternating colours, its last column to the edge.
+QTableView *newGrid(const QString &objectName, QAbstractItemModel *rows,
     const QList<int> &widths, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(objectName);
-    grid->setModel(new RecordTableModel<Record>(
-        headers, [](const Record &, int, int) { return QString(); }, blankGridRows, grid));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTableView *grid = newResultGrid(objectName, rows, widths, 22, parent);
     grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setHighlightSections(false);
     grid->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < int(widths.size()); ++column)
-        grid->setColumnWidth(column, widths[column]);
     return grid;
 }
 
@@ -139,7 +111,7 @@ void TimetableWindow::buildLayout()
     setObjectName(QStringLiteral("timetableWindow"));
     setWindowTitle(QStringLiteral("列车时刻表（票价）查询"));
     setFixedSize(windowWidth, windowHeight);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
     setAttribute(Qt::WA_StyledBackground);
 
     auto *tabs = new QWidget(this);
@@ -167,9 +139,9 @@ void TimetableWindow::buildLayout()
     m_completionList->hide();
     m_completionList->installEventFilter(this);
     connect(m_completionList, &QListWidget::currentRowChanged, this,
-        [this] { guarded([this] { onCompletionRowChanged(); }); });
+        [this] { m_guard([this] { onCompletionRowChanged(); }); });
     connect(m_completionList, &QListWidget::itemClicked, this,
-        [this] { guarded([this] { onCompletionClicked(); }); });
+        [this] { m_guard([this] { onCompletionClicked(); }); });
 
     buildBalloon();
 }
@@ -201,8 +173,8 @@ QWidget *TimetableWindow::buildTabBar()
     bar->setObjectName(QStringLiteral("tabBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     m_stationPairTabButton
-        = newButton(QStringLiteral("stationPairTabButton"), QStringLiteral("站站查询"), bar);
-    m_trainTabButton = newButton(QStringLiteral("trainTabButton"), QStringLiteral("车次查询"), bar);
+        = dialogButton(QStringLiteral("stationPairTabButton"), QStringLiteral("站站查询"), bar);
+    m_trainTabButton = dialogButton(QStringLiteral("trainTabButton"), QStringLiteral("车次查询"), bar);
     m_stationPairTabButton->setCheckable(true);
     m_trainTabButton->setCheckable(true);
     m_stationPairTabButton->setChecked(true);
@@ -226,9 +198,9 @@ QWidget *TimetableWindow::buildTabBar()
     layout->addSpacing(10);
     layout->addWidget(m_statusText);
     connect(m_stationPairTabButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { showStationPairTab(); }); });
+        [this] { m_guard([this] { showStationPairTab(); }); });
     connect(m_trainTabButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { showTrainTab(); }); });
+        [this] { m_guard([this] { showTrainTab(); }); });
     return bar;
 }
 
@@ -243,18 +215,18 @@ QWidget *TimetableWindow::buildStationPairTab()
     m_returnTrip = new QCheckBox(QStringLiteral("返程"), tab);
     m_returnTrip->setObjectName(QStringLiteral("returnTrip"));
     m_stationPairSearch
-        = newButton(QStringLiteral("stationPairSearch"), QStringLiteral("查  询"), tab);
-    m_stationPairRows
-        = new RecordTableModel<StationPairTrain>(stationPairHeaders, stationPairCell, minimumGridRows, this);
-    m_stationPairGrid = newGrid<StationPairTrain>(QStringLiteral("stationPairGrid"),
-        stationPairHeaders, { 36, 52, 108, 48, 80, 48, 48, 84, 52, 52, 104, 80 }, tab);
+        = dialogButton(QStringLiteral("stationPairSearch"), QStringLiteral("查  询"), tab);
+    m_stationPairRows = new RecordTableModel<StationPairTrain>(
+        stationPairHeaders, stationPairCell, blankGridRows, this);
+    m_stationPairGrid = newGrid(QStringLiteral("stationPairGrid"), m_stationPairRows,
+        { 36, 52, 108, 48, 80, 48, 48, 84, 52, 52, 104, 80 }, tab);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("出发站："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("出发站："), tab));
     inputs->addWidget(m_departureStation);
     inputs->addSpacing(12);
-    inputs->addWidget(newLabel(QStringLiteral("到达站："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("到达站："), tab));
     inputs->addWidget(m_arrivalStation);
     inputs->addSpacing(12);
     inputs->addWidget(m_returnTrip);
@@ -263,9 +235,9 @@ QWidget *TimetableWindow::buildStationPairTab()
     inputs->addStretch(1);
     layOutTab(tab, inputs, m_stationPairGrid);
 
-    connect(m_returnTrip, &QCheckBox::toggled, this, [this] { guarded([this] { swapStations(); }); });
+    connect(m_returnTrip, &QCheckBox::toggled, this, [this] { m_guard([this] { swapStations(); }); });
     connect(m_stationPairSearch, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        m_guard([this] {
             hideBalloon();
             startStationPairSearch();
         });
@@ -279,15 +251,15 @@ QWidget *TimetableWindow::buildTrainTab()
     tab->setObjectName(QStringLiteral("trainTab"));
     m_trainNumber = newBox(QStringLiteral("trainNumber"), 110, tab);
     m_trainNumber->installEventFilter(this);
-    m_trainSearch = newButton(QStringLiteral("trainSearch"), QStringLiteral("查  询"), tab);
+    m_trainSearch = dialogButton(QStringLiteral("trainSearch"), QStringLiteral("查  询"), tab);
     m_trainStopRows
-        = new RecordTableModel<TrainStop>(trainStopHeaders, trainStopCell, minimumGridRows, this);
-    m_trainStopsGrid = newGrid<TrainStop>(QStringLiteral("trainStopsGrid"), trainStopHeaders,
+        = new RecordTableModel<TrainStop>(trainStopHeaders, trainStopCell, blankGridRows, this);
+    m_trainStopsGrid = newGrid(QStringLiteral("trainStopsGrid"), m_trainStopRows,
         { 56, 40, 84, 66, 66, 84, 40, 50, 54, 54, 110, 80 }, tab);
 
     auto *inputs = new QHBoxLayout;
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(QStringLiteral("车次："), tab));
+    inputs->addWidget(boxLabel(QStringLiteral("车次："), tab));
     inputs->addWidget(m_trainNumber);
     inputs->addSpacing(12);
     inputs->addWidget(m_trainSearch);
@@ -295,7 +267,7 @@ QWidget *TimetableWindow::buildTrainTab()
     layOutTab(tab, inputs, m_trainStopsGrid);
 
     connect(m_trainSearch, &QPushButton::clicked, this,
-        [this] { guarded([this] { startTrainSearch(); }); });
+        [this] { m_guard([this] { startTrainSearch(); }); });
     return tab;
 }
 
@@ -319,7 +291,7 @@ void TimetableWindow::buildBalloon()
     m_balloonClose->setCursor(Qt::PointingHandCursor);
     m_balloonClose->setGeometry(192, 8, 11, 11);
     connect(m_balloonClose, &QToolButton::clicked, this,
-        [this] { guarded([this] { closeBalloon(); }); });
+        [this] { m_guard([this] { closeBalloon(); }); });
     m_balloon->hide();
 
     auto *opacity = new QGraphicsOpacityEffect(m_balloon);

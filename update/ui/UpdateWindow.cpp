@@ -3,6 +3,7 @@
 #include "common/PageFetch.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
+#include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SignedFile.h"
@@ -59,6 +60,7 @@ UpdateWindow::UpdateWindow(
     const platform::Services &services, UpdateOffer offer, QWidget *owner, QString programFile)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(services)
+    , m_guard(m_services.messageBoxes, this)
     , m_offer(std::move(offer))
     , m_programFile(
           programFile.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programFile))
@@ -76,11 +78,6 @@ UpdateWindow::~UpdateWindow()
     m_workers.cancelAll();
 }
 
-bool UpdateWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, handler);
-}
-
 // ---- layout ---------------------------------------------------------------------------
 
 void UpdateWindow::buildLayout()
@@ -88,15 +85,16 @@ void UpdateWindow::buildLayout()
     setObjectName(u"updateWindow"_s);
     setWindowTitle(u"更新程序"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#offerHeading { color: #1f4e79; font-weight: bold; }"
-          "#failureText { color: #c0392b; font-weight: bold; }"
-          "#failurePart QPushButton { background: transparent; color: #1f4e79; border: none;"
-          " text-decoration: underline; min-width: 0; padding: 2px 4px; }"
-          "#failurePart QPushButton:hover { color: #c0392b; }"
-          "QScrollArea { background: white; border: 1px solid #9fb4cc; }"
-          "QProgressBar { border: 1px solid #9fb4cc; border-radius: 2px; background: white;"
-          " text-align: center; height: 18px; }"
-          "QProgressBar::chunk { background: #2d6aa3; }"_s);
+        + theme::styleSheet(u"#offerHeading { color: @title; font-weight: bold; }"
+                            "#failureText { color: @alert; font-weight: bold; }"
+                            "#failurePart QPushButton { background: transparent; color: @title;"
+                            " border: none; text-decoration: underline; min-width: 0;"
+                            " padding: 2px 4px; }"
+                            "#failurePart QPushButton:hover { color: @alert; }"
+                            "QScrollArea { background: white; border: 1px solid @boxBorder; }"
+                            "QProgressBar { border: 1px solid @boxBorder; border-radius: 2px;"
+                            " background: white; text-align: center; height: 18px; }"
+                            "QProgressBar::chunk { background: @accent; }"));
 
     auto *titleBar = new TitleBar(this, u"titleText"_s, u"更新程序"_s, u"titleCloseButton"_s);
 
@@ -129,9 +127,9 @@ void UpdateWindow::buildLayout()
     setFixedSize(480, 300);
 
     connect(m_updateButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { startDownload(); }); });
+        [this] { m_guard([this] { startDownload(); }); });
     connect(
-        m_dismissButton, &QPushButton::clicked, this, [this] { guarded([this] { dismiss(); }); });
+        m_dismissButton, &QPushButton::clicked, this, [this] { m_guard([this] { dismiss(); }); });
 }
 
 QWidget *UpdateWindow::buildOffer()
@@ -184,7 +182,7 @@ QWidget *UpdateWindow::buildFailure()
         QPushButton *link = dialogButton(
             u"mirrorLink"_s + QString::number(i + 1), mirrorPages()[size_t(i)].caption, part);
         connect(link, &QPushButton::clicked, this,
-            [this, i] { guarded([this, i] { openMirror(i); }); });
+            [this, i] { m_guard([this, i] { openMirror(i); }); });
         links->addWidget(link);
         m_mirrorLinks[size_t(i)] = link;
     }
@@ -238,9 +236,9 @@ void UpdateWindow::openMirror(int index)
 void UpdateWindow::onMessage(const platform::WindowMessage &message)
 {
     if (message.msg == MsgDone)
-        guarded([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
+        m_guard([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
     else if (message.msg == MsgFailed)
-        guarded([&] { showFailure(message.lParam); });
+        m_guard([&] { showFailure(message.lParam); });
 }
 
 void UpdateWindow::showProgress(int percent)

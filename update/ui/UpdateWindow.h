@@ -5,6 +5,7 @@
 // button also ends the program.
 
 #include "platform/Cancel.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "update/DownloadMirrors.h"
@@ -13,7 +14,6 @@
 #include <QDialog>
 #include <QString>
 #include <array>
-#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -51,9 +51,9 @@ private:
     void onMessage(const platform::WindowMessage &message);
     void showProgress(int percent);
     void showFailure(qintptr reason);
-    bool guarded(const std::function<void()> &handler);
-
     platform::Services m_services;
+    // Runs the handlers of the window's controls and messages: an error goes to the error box.
+    platform::HandlerGuard m_guard;
     UpdateOffer m_offer;
     QString m_programFile;
     QString m_savePath;

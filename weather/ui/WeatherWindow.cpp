@@ -44,6 +44,7 @@ const QListWidgetItem *selectedItem(const QListWidget *list)
 WeatherWindow::WeatherWindow(platform::Services services, QString dataFolder, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
     , m_services(std::move(services))
+    , m_guard(m_services.messageBoxes, this, u"数据库错误："_s)
     , m_dataFolder(std::move(dataFolder))
 {
     m_port = new platform::MessagePort(
@@ -55,17 +56,6 @@ WeatherWindow::WeatherWindow(platform::Services services, QString dataFolder, QW
 WeatherWindow::~WeatherWindow()
 {
     m_cancel.cancelAll();
-}
-
-bool WeatherWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_services.messageBoxes, this, [&] {
-        try {
-            handler();
-        } catch (const platform::Error &e) {
-            throw platform::Error(u"数据库错误："_s + e.message());
-        }
-    });
 }
 
 platform::Database &WeatherWindow::database()
@@ -92,7 +82,7 @@ void WeatherWindow::setPlace(const QString &name, const QString &code)
 void WeatherWindow::loadProvincesAndDayLabels()
 {
     // A failed step skips the rest: without the default place a query asks for a city.
-    guarded([this] {
+    m_guard([this] {
         fillPlaceList(m_provinceList, weatherProvinces(database()));
         m_placeName->setProperty(codeProperty, defaultWeatherPlace.code);
         const QStringList labels = forecastDayLabels(m_services.clock->now());
@@ -180,7 +170,7 @@ void WeatherWindow::onProvinceSelected()
     if (!item)
         return;
     const QString code = itemCode(item);
-    guarded([&] {
+    m_guard([&] {
         fillPlaceList(m_cityList, weatherCities(database(), code));
         fillPlaceList(m_countyList, {});
     });
@@ -193,7 +183,7 @@ void WeatherWindow::onCitySelected()
         return;
     const QString name = item->text();
     const QString code = itemCode(item);
-    if (guarded([&] { fillPlaceList(m_countyList, weatherCounties(database(), code)); }))
+    if (m_guard([&] { fillPlaceList(m_countyList, weatherCounties(database(), code)); }))
         setPlace(name, code);
 }
 
@@ -244,7 +234,7 @@ void WeatherWindow::showForecast(const ForecastDays &days)
         return;
     }
     std::vector<WeatherWord> words;
-    guarded([&] { words = readWeatherWords(database()); });
+    m_guard([&] { words = readWeatherWords(database()); });
     for (size_t d = 0; d < size_t(shownForecastDays); ++d) {
         const ForecastDay &day = days.at(d);
         DayControls &shown = m_days.at(d);

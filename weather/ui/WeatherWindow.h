@@ -5,6 +5,7 @@
 
 #include "common/PageFetch.h"
 #include "platform/Cancel.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "weather/ForecastDayLabels.h"
@@ -77,9 +78,9 @@ private:
     // The connection, opened on first use: read-only, and an error when the file is missing.
     platform::Database &database();
     // Runs a handler; a database error it raises goes to the program's error box.
-    bool guarded(const std::function<void()> &handler);
-
     platform::Services m_services;
+    // Runs the handlers of the window's controls and messages: an error goes to the error box.
+    platform::HandlerGuard m_guard;
     QString m_dataFolder;
     platform::MessagePort *m_port = nullptr;
     QGraphicsOpacityEffect *m_opacity = nullptr;

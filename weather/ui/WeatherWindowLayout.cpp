@@ -1,5 +1,6 @@
 // The weather window's controls and their layout.
 
+#include "common/ui/Theme.h"
 #include "weather/ui/WeatherPictures.h"
 #include "weather/ui/WeatherWindow.h"
 
@@ -20,18 +21,18 @@ constexpr int windowWidth = 1000;
 constexpr int windowHeight = 600;
 
 const char *const windowStyle = R"(
-#body { border: 1px solid #1f4e79;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2d6aa3, stop:1 #9cc8ee); }
+#body { border: 1px solid @title;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @accent, stop:1 #9cc8ee); }
 #placeName { color: white; font-size: 26px; font-weight: bold; }
 #status { color: white; font-size: 13px; }
 #dayPanel { background: rgba(255, 255, 255, 225); border-radius: 6px; }
 #dayPanel QLabel { color: #234; }
-QLabel[role="label"] { color: #1f4e79; font-size: 14px; font-weight: bold; }
+QLabel[role="label"] { color: @title; font-size: 14px; font-weight: bold; }
 QLabel[role="weather"] { font-size: 15px; font-weight: bold; }
 QListWidget { background: white; border: 1px solid #7fa6cc; border-radius: 3px; }
 QListWidget::item { border: none; padding: 2px 6px; }
-QListWidget::item:selected { border: none; background: #2d6aa3; color: white; }
-QPushButton { background: white; color: #1f4e79; border: 1px solid #1f4e79; border-radius: 3px;
+QListWidget::item:selected { border: none; background: @accent; color: white; }
+QPushButton { background: white; color: @title; border: 1px solid @title; border-radius: 3px;
     padding: 5px 18px; font-size: 13px; }
 QPushButton:hover { background: #e3eef9; }
 QPushButton:disabled { color: #8aa0b5; border-color: #8aa0b5; }
@@ -66,7 +67,7 @@ void WeatherWindow::buildLayout()
     setWindowTitle(u"天气预报"_s);
     setFixedSize(windowWidth, windowHeight);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
 
     for (int i = 0; i < weatherPictureCount; ++i)
         m_pictures.at(size_t(i)) = QPixmap::fromImage(weatherPicture(i));

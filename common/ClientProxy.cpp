@@ -1,4 +1,4 @@
-#include "windows/ClientProxy.h"
+#include "common/ClientProxy.h"
 
 #include "common/ProxySettings.h"
 #include "platform/Error.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-// The proxy that the connectivity test and the download set on their own HTTP clients.
+// The proxy that the connectivity check (settings/) and the update download (update/) set on
+// their own HTTP clients.
 
 #include "common/ProxySettings.h"
 #include "platform/Http.h"

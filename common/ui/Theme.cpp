@@ -1,0 +1,40 @@
+#include "common/ui/Theme.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace theme {
+
+QString styleSheet(QStringView sheet)
+{
+    static constexpr std::array<std::pair<QLatin1StringView, QLatin1StringView>, 9> colours { {
+        { QLatin1StringView("page"), page },
+        { QLatin1StringView("title"), title },
+        { QLatin1StringView("accent"), accent },
+        { QLatin1StringView("accentHover"), accentHover },
+        { QLatin1StringView("alert"), alert },
+        { QLatin1StringView("boxBorder"), boxBorder },
+        { QLatin1StringView("gridLine"), gridLine },
+        { QLatin1StringView("gridHeader"), gridHeader },
+        { QLatin1StringView("gridHeaderLine"), gridHeaderLine },
+    } };
+    static const QRegularExpression name(QStringLiteral("@(\\w+)"));
+    QString result;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch &match : name.globalMatch(sheet)) {
+        const auto colour = std::find_if(colours.begin(), colours.end(),
+            [&](const auto &c) { return c.first == match.capturedView(1); });
+        Q_ASSERT_X(colour != colours.end(), "theme::styleSheet", "unknown colour name");
+        if (colour == colours.end())
+            continue;
+        result += sheet.sliced(copied, match.capturedStart() - copied);
+        result += colour->second;
+        copied = match.capturedEnd();
+    }
+    result += sheet.sliced(copied);
+    return result;
+}
+
+} // namespace theme
