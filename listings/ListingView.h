@@ -64,6 +64,9 @@ private:
 // The listings latest release time first, as pointers into `listings`.
 std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings);
 
+// The entries of the date-range box: "1 天之内" to "20 天之内".
+inline constexpr int dateRangeEntries = 20;
+
 inline constexpr int listingGridColumns = 10;
 inline constexpr int listingGridMinimumRows = 50;
 // The grid's columns that the tab reads: the hidden id, the "新" mark of a listing not
