@@ -4,7 +4,7 @@
 // shows of the collected transfer listings (which pass the date-range and seat-class
 // filters, in which order, the texts of each row), and which listing pages may be opened.
 
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,7 +38,7 @@ struct ListingFilter
 {
     QString startDate; // the start-date box's text; empty admits every travel date
     QString rangeText; // the selected item of the range box, such as "3 天之内"
-    QString seatTypeFilter;
+    QString seatClasses;
 };
 
 // Whether a listing passes both filters. A listing whose travel date cannot be read

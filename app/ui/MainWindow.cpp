@@ -148,7 +148,8 @@ bool MainWindow::saveHistory()
     in.spStartTime = listings.startDate;
     in.spRange = listings.dateRange;
     const std::unique_ptr<platform::IniFile> ini = std::move(m_history);
-    const bool written = guarded([&] { writeHistory(*ini, *m_protection, proxyInForce.get(), in); });
+    const bool written
+        = guarded([&] { writeHistory(*ini, *m_protection, proxyInForce.get(), in); });
     platform::makeFilePrivate(ini->fileName());
     return written;
 }

@@ -40,7 +40,8 @@ class TooltipBalloon;
 struct MainWindowSetup
 {
     platform::Services services;
-    // Starts the update check, which answers this window with MsgUpdateAnswer / MsgUpdateUnreadable.
+    // Starts the update check, which answers this window with MsgUpdateAnswer /
+    // MsgUpdateUnreadable.
     std::function<void(platform::WindowHandle)> startUpdateCheck;
     // Writes the data files into the data folder and fills the station list.
     std::function<void(const QString &dir, QStringList &stations)> unpackDataFiles;

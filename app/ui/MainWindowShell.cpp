@@ -262,8 +262,7 @@ void MainWindow::buildTrayMenu()
     for (const auto &[item, action] : items) {
         connect(item, &QAction::triggered, this, [this, action = action] { guarded(action); });
     }
-    connect(m_listingsTab, &ListingsTab::collectingChanged, m_stopCollecting,
-        &QAction::setEnabled);
+    connect(m_listingsTab, &ListingsTab::collectingChanged, m_stopCollecting, &QAction::setEnabled);
 }
 
 // Hides the window into the notification area, or brings it back.
@@ -292,6 +291,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_title
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
             || type == QEvent::MouseButtonRelease))
-        platform::dragWindowByTitle(*this, *static_cast<QMouseEvent *>(event), m_dragOffset, m_dragging);
+        platform::dragWindowByTitle(
+            *this, *static_cast<QMouseEvent *>(event), m_dragOffset, m_dragging);
     return QWidget::eventFilter(watched, event);
 }

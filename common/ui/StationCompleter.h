@@ -3,8 +3,8 @@
 // The completion list of a tab's station boxes: one list, moved under the box typed in,
 // filled from the station list as the user types, taken from with Enter, Space or a click.
 
-#include <QObject>
 #include <QLineEdit>
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <functional>

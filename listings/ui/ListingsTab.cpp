@@ -317,8 +317,8 @@ void ListingsTab::connectControls()
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startOrStop(); });
     // Leaving one of these inputs hides the balloon; the date box has no such handler.
-    for (QWidget *input : std::initializer_list<QWidget *> { m_startStation, m_arriveStation,
-             m_train })
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_train })
         input->installEventFilter(this);
 }
 
@@ -333,8 +333,8 @@ bool ListingsTab::eventFilter(QObject *watched, QEvent *event)
 
 ListingSearchInputs ListingsTab::inputs() const
 {
-    return { m_startStation->text(), m_arriveStation->text(), m_train->text(),
-        m_startDate->text(), m_dateRange->currentIndex() };
+    return { m_startStation->text(), m_arriveStation->text(), m_train->text(), m_startDate->text(),
+        m_dateRange->currentIndex() };
 }
 
 void ListingsTab::showInputs(const ListingSearchInputs &inputs)
@@ -444,8 +444,8 @@ void ListingsTab::startFetch(ListingSite site, const ListingSearchInputs &in)
                 m_setup.directFetchLimits);
         }
     } catch (...) {
-        platform::postMessage(m_port->handle(),
-            classifieds ? MsgClassifiedsFailed : MsgRailwayListingsFailed);
+        platform::postMessage(
+            m_port->handle(), classifieds ? MsgClassifiedsFailed : MsgRailwayListingsFailed);
     }
 }
 

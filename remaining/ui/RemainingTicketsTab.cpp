@@ -269,7 +269,8 @@ QWidget *RemainingTicketsTab::buildGrid()
 
 void RemainingTicketsTab::connectControls()
 {
-    connect(m_queryButton, &QPushButton::clicked, this, [this] { guarded([this] { startQuery(); }); });
+    connect(
+        m_queryButton, &QPushButton::clicked, this, [this] { guarded([this] { startQuery(); }); });
     connect(m_returnTrip, &QCheckBox::stateChanged, this,
         [this] { guarded([this] { swapStations(); }); });
     connect(m_allTrainTypes, &QCheckBox::clicked, this,
@@ -282,8 +283,8 @@ void RemainingTicketsTab::connectControls()
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startQuery(); });
     // Leaving one of the three inputs hides the balloon.
-    for (QWidget *input : std::initializer_list<QWidget *> { m_startStation, m_arriveStation,
-             m_startDate })
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_startDate })
         input->installEventFilter(this);
 }
 

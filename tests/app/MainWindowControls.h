@@ -28,8 +28,7 @@
 namespace ui {
 
 // The child of `parent` named `name`; a failure of the test when there is none.
-template<typename T>
-T *control(const QObject &parent, const char *name)
+template <typename T> T *control(const QObject &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << "no control named " << name;
@@ -228,7 +227,8 @@ inline QListWidget *remainingCompletionList(const QWidget &window)
 
 inline StationCompleter *remainingCompleter(const QWidget &window)
 {
-    return control<StationCompleter>(*remainingTicketsTab(window), "remainingCompletionListCompleter");
+    return control<StationCompleter>(
+        *remainingTicketsTab(window), "remainingCompletionListCompleter");
 }
 
 inline QLineEdit *listingStartStation(const QWidget &window)

@@ -4,13 +4,13 @@
 // window tests of the tickets layer.
 
 #include "app/ui/MainWindow.h"
-#include "tests/app/MainWindowControls.h"
 #include "common/DataFiles.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "listings/ListingStore.h"
 #include "common/Sites.h"
+#include "listings/ListingStore.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/app/MainWindowControls.h"
 #include "tests/support/Fakes.h"
 
 #include <QTemporaryDir>

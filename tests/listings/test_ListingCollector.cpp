@@ -47,6 +47,10 @@ TEST(ListingCollector, seat_class_boxes_change_the_filter)
     EXPECT_EQ(collector.seatClasses(), u"ALL|YW|RZ|YZ|ZP|RW|"_s);
     collector.setSeatClassShown(QString(), false);
     EXPECT_EQ(collector.seatClasses(), u"ALL|YW|RZ|YZ|ZP|RW|"_s);
+    // An unticked box removes every copy of its code.
+    collector.setSeatClassShown(u"RW|"_s, true);
+    collector.setSeatClassShown(u"RW|"_s, false);
+    EXPECT_EQ(collector.seatClasses(), u"ALL|YW|RZ|YZ|ZP|"_s);
     collector.setAllSeatClassesShown(false);
     EXPECT_EQ(collector.seatClasses(), QString());
     collector.setAllSeatClassesShown(true);
