@@ -4,6 +4,7 @@
 // the two search tabs, kept from one run to the next.
 
 #include "common/ProxySettings.h"
+#include "listings/ListingView.h"
 #include "platform/DataProtection.h"
 #include "platform/IniFile.h"
 
@@ -25,9 +26,6 @@ struct HistoryInputs
 };
 
 inline const QString historyFileName = QStringLiteral("historyLog.ini");
-
-// The entries of the range box: "1 天之内" to "20 天之内".
-inline constexpr int dateRangeEntries = 20;
 
 // The mark in front of a protected password; a value without it is an old plain password.
 inline const QString protectedPasswordMark = QStringLiteral("protected:");

@@ -52,12 +52,10 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     {
-        TFormMain window(std::move(setup));
-        FormMain = &window;
-        QObject::connect(&window, &TFormMain::closed, &app, &QCoreApplication::quit);
+        MainWindow window(std::move(setup));
+        QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit);
         window.show();
         exitCode = QApplication::exec();
-        FormMain = nullptr;
     }
     updateCheck.cancelAll();
 

@@ -7,9 +7,9 @@
 
 #include "common/DateTexts.h"
 #include "common/Filters.h"
-#include "common/SharedState.h"
 #include "listings/ListingStore.h"
 #include "listings/ListingView.h"
+#include "listings/TransferListing.h"
 #include "listings/ui/ListingGridModel.h"
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 // changes nothing at all.
 
 #include "common/DateTexts.h"
-#include "common/SharedState.h"
 #include "fuzz/FuzzInput.h"
 #include "listings/ListingStore.h"
+#include "listings/TransferListing.h"
 
 #include <QDateTime>
 #include <QSet>

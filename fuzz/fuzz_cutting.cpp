@@ -5,9 +5,9 @@
 
 #include "common/Filters.h"
 #include "common/HtmlCutting.h"
-#include "common/SharedState.h"
 #include "common/UrlEncoding.h"
 #include "fuzz/FuzzInput.h"
+#include "listings/TransferListing.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 // (ListingChecks.h); every address is the site's listing address followed by a link.
 
 #include "common/Gbk.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "fuzz/ListingChecks.h"
 #include "listings/RailwayListingSource.h"
+#include "listings/TransferListing.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "listings/ListingSource.h"
 
 #include "common/DateTexts.h"
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 #include "platform/Error.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // What the two listing sources share: the cutting of a result page into its items, and
 // the one rule by which a listing read from an item enters the listing store.
 
-#include "common/SharedState.h"
 #include "listings/ListingStore.h"
+#include "listings/TransferListing.h"
 
 #include <QDate>
 #include <QString>

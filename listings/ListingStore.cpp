@@ -1,7 +1,7 @@
 #include "listings/ListingStore.h"
 
-#include "common/SharedState.h"
 #include "common/WorkingSet.h"
+#include "listings/TransferListing.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // accept the same address or hand out the same number. Nothing here hands out a
 // reference into the list: readers get copies.
 
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 #include "platform/ThreadList.h"
 
 #include <QString>

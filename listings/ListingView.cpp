@@ -2,7 +2,7 @@
 
 #include "common/DateTexts.h"
 #include "common/Filters.h"
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 #include "platform/Error.h"
 
 #include <QUrl>
@@ -64,14 +64,14 @@ bool keptVerdict(QHash<QString, bool> &verdicts, const QString &key, Judge &&jud
 
 bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter)
 {
-    return matchSeatType(filter.seatTypeFilter, listing.seatType)
+    return matchSeatType(filter.seatClasses, listing.seatType)
         && passesDateFilter(listing.startDate, filter);
 }
 
 bool ListingFilterTest::operator()(const TInfo_SP &listing)
 {
     return keptVerdict(m_seats, listing.seatType, [&] {
-        return matchSeatType(m_filter.seatTypeFilter, listing.seatType);
+        return matchSeatType(m_filter.seatClasses, listing.seatType);
     }) && keptVerdict(m_dates, listing.startDate, [&] {
         return passesDateFilter(listing.startDate, m_filter);
     });

@@ -4,7 +4,7 @@
 // shows of the collected transfer listings (which pass the date-range and seat-class
 // filters, in which order, the texts of each row), and which listing pages may be opened.
 
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -38,7 +38,7 @@ struct ListingFilter
 {
     QString startDate; // the start-date box's text; empty admits every travel date
     QString rangeText; // the selected item of the range box, such as "3 天之内"
-    QString seatTypeFilter;
+    QString seatClasses;
 };
 
 // Whether a listing passes both filters. A listing whose travel date cannot be read
@@ -63,6 +63,9 @@ private:
 
 // The listings latest release time first, as pointers into `listings`.
 std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings);
+
+// The entries of the date-range box: "1 天之内" to "20 天之内".
+inline constexpr int dateRangeEntries = 20;
 
 inline constexpr int listingGridColumns = 10;
 inline constexpr int listingGridMinimumRows = 50;

@@ -4,11 +4,11 @@
 #include "common/Gbk.h"
 #include "common/HtmlCutting.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "common/UrlEncoding.h"
 #include "common/WindowMessages.h"
 #include "listings/ListingSource.h"
+#include "listings/TransferListing.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 

@@ -1,8 +1,9 @@
 #include "app/ui/AboutBox.h"
 
-#include "common/SharedState.h"
+#include "common/ProgramInfo.h"
 #include "common/Sites.h"
 #include "common/ui/WindowChrome.h"
+#include "platform/WindowPlacement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,83 +69,84 @@ QString aboutDisclaimer()
     return lines.join(lineBreak);
 }
 
-TFormAbout::TFormAbout(const platform::Services &services, QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_services(services)
 {
     buildLayout();
-    FormCreate();
+    showTexts();
 }
 
-void TFormAbout::buildLayout()
+void showAboutBox(QWidget *owner)
 {
-    setObjectName(u"FormAbout"_s);
+    AboutBox box(owner);
+    platform::centreOver(box, owner);
+    box.exec();
+}
+
+void AboutBox::buildLayout()
+{
+    setObjectName(u"aboutBox"_s);
     setWindowTitle(u"关于 Ambrolin"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#Text1 { color: #1f4e79; font-size: 26px; font-weight: bold; }"
-          "#Text_version { color: #4a5a6a; }"
-          "#VertScrollBox1 { background: white; border: 1px solid #9fb4cc; }"
-          "#Text5 { background: white; }"_s);
+        + u"#programName { color: #1f4e79; font-size: 26px; font-weight: bold; }"
+          "#version { color: #4a5a6a; }"
+          "#disclaimerScrollArea { background: white; border: 1px solid #9fb4cc; }"
+          "#disclaimer { background: white; }"_s);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_s);
-    Image1->setPixmap(programPicture(56));
-    Text1 = plainLabel(u"Text1"_s, u"Ambrolin"_s, this);
-    Text_version = plainLabel(u"Text_version"_s, QString(), this);
-    Text_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(u"picture"_s);
+    m_picture->setPixmap(programPicture(56));
+    m_programName = plainLabel(u"programName"_s, u"Ambrolin"_s, this);
+    m_version = plainLabel(u"version"_s, QString(), this);
+    m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(0);
-    heading->addWidget(Text1);
-    heading->addWidget(Text_version);
+    heading->addWidget(m_programName);
+    heading->addWidget(m_version);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addWidget(m_picture, 0, Qt::AlignTop);
     top->addLayout(heading, 1);
 
-    Text3 = plainLabel(u"Text3"_s, QString(), this);
-    Text3->setWordWrap(true);
-    Text3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description = plainLabel(u"description"_s, QString(), this);
+    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    VertScrollBox1 = new QScrollArea(this);
-    VertScrollBox1->setObjectName(u"VertScrollBox1"_s);
-    VertScrollBox1->setWidgetResizable(true);
-    VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    VertScrollBox1->setFixedHeight(130);
-    Text5 = plainLabel(u"Text5"_s, QString(), VertScrollBox1);
-    Text5->setWordWrap(true);
-    Text5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Text5->setContentsMargins(8, 6, 8, 6);
-    VertScrollBox1->setWidget(Text5);
+    m_disclaimerScrollArea = new QScrollArea(this);
+    m_disclaimerScrollArea->setObjectName(u"disclaimerScrollArea"_s);
+    m_disclaimerScrollArea->setWidgetResizable(true);
+    m_disclaimerScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_disclaimerScrollArea->setFixedHeight(130);
+    m_disclaimer = plainLabel(u"disclaimer"_s, QString(), m_disclaimerScrollArea);
+    m_disclaimer->setWordWrap(true);
+    m_disclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_disclaimer->setContentsMargins(8, 6, 8, 6);
+    m_disclaimerScrollArea->setWidget(m_disclaimer);
 
-    Button1 = new QPushButton(u"确  定"_s, this);
-    Button1->setObjectName(u"Button1"_s);
-    Button1->setCursor(Qt::PointingHandCursor);
-    Button1->setDefault(true);
-    Text6 = plainLabel(u"Text6"_s, u"Ambrolin 公益软件 · 仅供学习交流"_s, this);
+    m_okButton = new QPushButton(u"确  定"_s, this);
+    m_okButton->setObjectName(u"okButton"_s);
+    m_okButton->setCursor(Qt::PointingHandCursor);
+    m_okButton->setDefault(true);
+    m_footer = plainLabel(u"footer"_s, u"Ambrolin 公益软件 · 仅供学习交流"_s, this);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Text6, 1, Qt::AlignBottom);
-    bottom->addWidget(Button1);
+    bottom->addWidget(m_footer, 1, Qt::AlignBottom);
+    bottom->addWidget(m_okButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 14);
     layout->setSpacing(10);
     layout->addLayout(top);
-    layout->addWidget(Text3);
-    layout->addWidget(VertScrollBox1, 1);
+    layout->addWidget(m_description);
+    layout->addWidget(m_disclaimerScrollArea, 1);
     layout->addLayout(bottom);
     setFixedSize(520, 440);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TFormAbout::FormCreate()
+void AboutBox::showTexts()
 {
-    Text_version->setText(appVersion);
-    Text3->setText(aboutTextForDisplay(aboutDescription(currentSites().makerForumHost)));
-    Text5->setText(aboutTextForDisplay(aboutDisclaimer()));
-}
-
-void TFormAbout::Button1Click()
-{
-    accept();
+    m_version->setText(releaseAppVersion);
+    m_description->setText(aboutTextForDisplay(aboutDescription(currentSites().makerForumHost)));
+    m_disclaimer->setText(aboutTextForDisplay(aboutDisclaimer()));
 }

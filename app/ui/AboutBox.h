@@ -2,8 +2,6 @@
 
 // The about box: the program's name, its version, a short description and a disclaimer.
 
-#include "platform/Services.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -18,26 +16,25 @@ QString aboutDisclaimer();
 // A text as the box shows it: one line break for each CR LF, the indent as blank space.
 QString aboutTextForDisplay(QString text);
 
-class TFormAbout final : public QDialog
+class AboutBox final : public QDialog
 {
     Q_OBJECT
 public:
-    TFormAbout(const platform::Services &services, QWidget *owner);
-
-    // Controls, named as the program's parts refer to them.
-    QLabel *Image1 = nullptr;
-    QLabel *Text1 = nullptr;
-    QLabel *Text_version = nullptr;
-    QLabel *Text3 = nullptr; // the description
-    QScrollArea *VertScrollBox1 = nullptr;
-    QLabel *Text5 = nullptr; // the disclaimer
-    QPushButton *Button1 = nullptr;
-    QLabel *Text6 = nullptr; // footer
+    explicit AboutBox(QWidget *owner);
 
 private:
     void buildLayout();
-    void FormCreate();
-    void Button1Click();
+    void showTexts();
 
-    platform::Services m_services;
+    QLabel *m_picture = nullptr;
+    QLabel *m_programName = nullptr;
+    QLabel *m_version = nullptr;
+    QLabel *m_description = nullptr;
+    QScrollArea *m_disclaimerScrollArea = nullptr;
+    QLabel *m_disclaimer = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QLabel *m_footer = nullptr;
 };
+
+// Opens the about box over `owner`, modal, and frees it when it closes.
+void showAboutBox(QWidget *owner);

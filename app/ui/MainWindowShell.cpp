@@ -1,31 +1,51 @@
-// The main window's shell: the tool bar and the doors to the other windows, the balloon
-// through which the searches report input errors, the station boxes' keys and completion,
-// and the notification-area icon with its menu.
+// The main window's shell: the title, the tool bar and the doors to the other windows, the
+// two tabs, the balloon through which the tabs report input errors, and the notification-area
+// icon with its menu.
 
+#include "app/ui/AboutBox.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/WindowDoors.h"
-#include "common/SharedState.h"
+#include "common/ProgramInfo.h"
 #include "common/Sites.h"
-#include "common/ui/CompletionList.h"
-#include "platform/DateEdit.h"
+#include "directory/ui/PhoneDirectoryWindow.h"
+#include "listings/ui/ListingsTab.h"
 #include "platform/TooltipBalloon.h"
+#include "platform/TrayIcon.h"
 #include "platform/WindowDrag.h"
+#include "remaining/ui/RemainingTicketsTab.h"
+#include "settings/ui/NetworkSettingsWindow.h"
+#include "timetable/ui/TimetableWindow.h"
+#include "weather/ui/WeatherWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
-#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int windowWidth = 1028;
+constexpr int windowHeight = 721;
+
+const char *const windowStyle = R"(
+#mainWindow { background: #eef2f7; }
+#titleBar { background: #1f4e79; }
+#title { color: white; font-size: 15px; font-weight: bold; padding: 8px 12px; }
+#toolBar { background: #2d6aa3; }
+#toolBar QToolButton { color: white; font-size: 14px; padding: 10px 14px; border: none; }
+#toolBar QToolButton:hover { background: #3b7fc0; }
+#toolBar QToolButton:pressed { background: #1f4e79; }
+QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; padding: 0 4px; }
+QLineEdit:focus { border-color: #2d6aa3; }
+QLineEdit:disabled { background: #dde3ea; color: #6b7785; }
+)";
 
 QToolButton *newToolButton(const QString &objectName, const QString &text, QWidget *parent)
 {
@@ -44,297 +64,234 @@ QAction *newMenuItem(QMenu *menu, const QString &objectName, const QString &text
     return item;
 }
 
-QAction *newSeparator(QMenu *menu, const QString &objectName)
-{
-    QAction *item = menu->addSeparator();
-    item->setObjectName(objectName);
-    return item;
-}
-
 } // namespace
 
-void TFormMain::buildShell()
+void MainWindow::buildLayout()
 {
-    tooltip = new platform::TooltipBalloon(this);
-    connect(tooltip->closeButton(), &QAbstractButton::clicked, this,
-        [this] { guarded([this] { btn_tooltipCloseClick(); }); });
-    // The station boxes are watched already (keys); these two only for the loss of focus.
-    Text_yp_StartTime->installEventFilter(this);
-    text_train_sp->installEventFilter(this);
+    setObjectName(u"mainWindow"_s);
+    setWindowTitle(applicationTitle);
+    setFixedSize(windowWidth, windowHeight);
+    setStyleSheet(QString::fromUtf8(windowStyle));
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_balloon = new platform::TooltipBalloon(this);
+    connect(m_balloon->closeButton(), &QAbstractButton::clicked, this,
+        [this] { guarded([this] { closeBalloon(); }); });
+
+    auto *tabs = new QWidget(this);
+    buildTabs(tabs);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(buildTitleBar());
+    root->addWidget(buildToolBar());
+    root->addWidget(tabs, 1);
+    // The balloon stays above the tabs.
+    m_balloon->raise();
 
     buildTrayMenu();
-    m_setup.services.trayIcon->show(u"Ambrolin"_s, PopupMenu2);
-    Root1Paint();
-    connectTabYP();
-    connectTabSP();
+    m_setup.services.trayIcon->show(u"Ambrolin"_s, m_trayMenu);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(windowWidth / 2, windowHeight / 2));
+    }
 }
 
-// ---- tool bar -----------------------------------------------------------------------
+QWidget *MainWindow::buildTitleBar()
+{
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(u"titleBar"_s);
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(u"Ambrolin - 全功能软件 "_s + releaseAppVersion, titleBar);
+    m_title->setObjectName(u"title"_s);
+    m_title->installEventFilter(this);
+    titleLayout->addWidget(m_title);
+    return titleBar;
+}
 
-QWidget *TFormMain::buildToolBar()
+QWidget *MainWindow::buildToolBar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(u"ToolBar"_s);
+    bar->setObjectName(u"toolBar"_s);
     bar->setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(2);
-    btnYP = newToolButton(u"btnYP"_s, u"余票查询"_s, bar);
-    btnSP = newToolButton(u"btnSP"_s, u"搜转让票"_s, bar);
-    btnPJ = newToolButton(u"btnPJ"_s, u"时刻表票价"_s, bar);
-    btnTEL = newToolButton(u"btnTEL"_s, u"火车站&&代售点"_s, bar);
-    btnWeather = newToolButton(u"btnWeather"_s, u"天气查询"_s, bar);
-    btnSET = newToolButton(u"btnSET"_s, u"代理设置"_s, bar);
-    btnAbout = newToolButton(u"btnAbout"_s, u"关于"_s, bar);
-    btnBack = newToolButton(u"btnBack"_s, u"意见反馈"_s, bar);
-    btnClose = newToolButton(u"btnClose"_s, u"退出"_s, bar);
-    const std::pair<QToolButton *, void (TFormMain::*)()> buttons[] = {
-        { btnYP, &TFormMain::btnYPClick },
-        { btnSP, &TFormMain::btnSPClick },
-        { btnPJ, &TFormMain::btnPJClick },
-        { btnTEL, &TFormMain::btnTELClick },
-        { btnWeather, &TFormMain::btnWeatherClick },
-        { btnSET, &TFormMain::btnSETClick },
-        { btnAbout, &TFormMain::btnAboutClick },
-        { btnBack, &TFormMain::btnBackClick },
-        { btnClose, &TFormMain::btnCloseClick },
+    const std::tuple<QString, QString, std::function<void()>> buttons[] = {
+        { u"remainingTicketsButton"_s, u"余票查询"_s, [this] { showRemainingTicketsTab(); } },
+        { u"listingsButton"_s, u"搜转让票"_s, [this] { showListingsTab(); } },
+        { u"timetableButton"_s, u"时刻表票价"_s, [this] { openTimetable(); } },
+        { u"directoryButton"_s, u"火车站&&代售点"_s, [this] { openPhoneDirectory(); } },
+        { u"weatherButton"_s, u"天气查询"_s, [this] { openWeather(); } },
+        { u"proxySettingsButton"_s, u"代理设置"_s, [this] { openProxySettings(); } },
+        { u"aboutButton"_s, u"关于"_s, [this] { openAbout(); } },
+        { u"feedbackButton"_s, u"意见反馈"_s,
+            [this] { openWebPage(currentSites().makerFeedback); } },
+        { u"exitButton"_s, u"退出"_s, [this] { close(); } },
     };
-    for (const auto &[button, handler] : buttons) {
-        if (button == btnClose)
+    for (const auto &[name, text, action] : buttons) {
+        QToolButton *button = newToolButton(name, text, bar);
+        if (name == u"exitButton"_s)
             layout->addStretch(1);
         layout->addWidget(button);
-        connect(button, &QToolButton::clicked, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this, [this, action = action] { guarded(action); });
     }
     return bar;
 }
 
-void TFormMain::btnYPClick()
+void MainWindow::buildTabs(QWidget *tabs)
 {
-    LayoutYP->show();
-    LayoutSP->hide();
+    RemainingTicketsTabSetup remaining;
+    remaining.services = m_setup.services;
+    remaining.balloon = m_balloon;
+    remaining.stations = m_stations;
+    remaining.cancel = &m_cancel;
+    remaining.fetchLimits = m_setup.fetchLimits;
+    m_remainingTab = new RemainingTicketsTab(std::move(remaining), tabs);
+
+    ListingsTabSetup listings;
+    listings.services = m_setup.services;
+    listings.balloon = m_balloon;
+    listings.stations = m_stations;
+    listings.store = m_store;
+    listings.dataFolder = m_dataFolder;
+    listings.cancel = &m_cancel;
+    listings.fetchLimits = m_setup.fetchLimits;
+    listings.directFetchLimits = m_setup.directFetchLimits;
+    listings.loopInterval = m_setup.listingLoopInterval;
+    m_listingsTab = new ListingsTab(std::move(listings), tabs);
+    connect(m_listingsTab, &ListingsTab::timetableRequested, this,
+        [this](const QString &train) { guarded([&] { openTimetable(train); }); });
+
+    auto *layout = new QVBoxLayout(tabs);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_remainingTab);
+    layout->addWidget(m_listingsTab);
+    m_listingsTab->hide();
 }
 
-void TFormMain::btnSPClick()
+void MainWindow::showRemainingTicketsTab()
 {
-    LayoutSP->show();
-    LayoutYP->hide();
-    Text_sp_StartStation->setFocus();
+    m_remainingTab->show();
+    m_listingsTab->hide();
 }
 
-// Each click opens a new window in its initial state, owned by this one, shown modally.
-void TFormMain::openSecondaryWindow(const std::function<void()> &show)
+void MainWindow::showListingsTab()
 {
-    guarded(show);
+    m_listingsTab->show();
+    m_remainingTab->hide();
+    m_listingsTab->focusStartStation();
 }
 
-void TFormMain::btnPJClick()
+// ---- doors: each opens a new window in its initial state, owned by this one, modal -----
+
+void MainWindow::openTimetable(const QString &train)
 {
-    openSecondaryWindow([this] { showTimetableWindow(this, m_setup.services); });
+    showTimetableWindow(this, m_setup.services, m_stations, train);
 }
 
-void TFormMain::btnTELClick()
+void MainWindow::openPhoneDirectory()
 {
-    openSecondaryWindow([this] { showTelWindow(this, m_setup.services); });
+    showPhoneDirectoryWindow(this, m_setup.services, m_dataFolder);
 }
 
-void TFormMain::btnWeatherClick()
+void MainWindow::openWeather()
 {
-    openSecondaryWindow([this] { showWeatherWindow(this, m_setup.services); });
+    showWeatherWindow(this, m_setup.services, m_dataFolder);
 }
 
-void TFormMain::btnSETClick()
+void MainWindow::openProxySettings()
 {
-    openSecondaryWindow([this] { showConfigWindow(this, m_setup.services); });
+    showNetworkSettingsWindow(this, m_setup.services);
 }
 
 // While this about box is open the tray menu cannot open a second one.
-void TFormMain::btnAboutClick()
+void MainWindow::openAbout()
 {
-    N11->setEnabled(false);
-    openSecondaryWindow([this] { showAboutWindow(this, m_setup.services); });
-    N11->setEnabled(true);
+    m_trayAbout->setEnabled(false);
+    guarded([this] { showAboutBox(this); });
+    m_trayAbout->setEnabled(true);
 }
 
-void TFormMain::btnBackClick()
+void MainWindow::openWebPage(const QString &url)
 {
-    m_setup.services.shell->openUrl(currentSites().makerFeedback);
-}
-
-void TFormMain::btnCloseClick()
-{
-    close();
+    m_setup.services.shell->openUrl(url);
 }
 
 // ---- balloon ------------------------------------------------------------------------
 
-void TFormMain::setTooltip(const QString &Msg, QWidget *Control)
+void MainWindow::showBalloon(const QString &message, QWidget *control)
 {
     // The focus moves first: leaving another input then hides the old balloon, not this one.
-    Control->setFocus();
-    tooltip->showFor(Msg, Control);
+    control->setFocus();
+    m_balloon->showFor(message, control);
 }
 
-void TFormMain::btn_tooltipCloseClick()
+void MainWindow::closeBalloon()
 {
-    tooltip->hideBalloon();
-    tooltip->stopAnimation();
-}
-
-void TFormMain::inputKillFocus()
-{
-    tooltip->hideBalloon();
-}
-
-bool TFormMain::isBalloonInput(const QObject *watched) const
-{
-    return watched == Text_yp_StartStation || watched == Text_yp_ArriveStation
-        || watched == Text_yp_StartTime || watched == Text_sp_StartStation
-        || watched == Text_sp_ArriveStation || watched == text_train_sp;
-}
-
-// The check boxes of the remaining-ticket tab stand on its dark query panel.
-void TFormMain::Root1Paint()
-{
-    for (QCheckBox *box :
-        { CheckBox_yp_all, CheckBox_yp_cj, CheckBox_yp_gt, CheckBox_yp_dc, CheckBox_yp_zd,
-            CheckBox_yp_tk, CheckBox_yp_ks, CheckBox_yp_pk, CheckBox_yp_lk, isBack_YP })
-        box->setStyleSheet(u"QCheckBox { color: #E0E0E0; }"_s);
+    m_balloon->hideBalloon();
+    m_balloon->stopAnimation();
 }
 
 // ---- notification-area icon ---------------------------------------------------------
 
-void TFormMain::buildTrayMenu()
+void MainWindow::buildTrayMenu()
 {
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(u"PopupMenu2"_s);
-    N6 = newMenuItem(PopupMenu2, u"N6"_s, u"终止搜票"_s);
-    N6->setEnabled(false);
-    N7 = newSeparator(PopupMenu2, u"N7"_s);
-    N8 = newMenuItem(PopupMenu2, u"N8"_s, u"后台运行"_s);
-    N8->setData(0);
-    N9 = newSeparator(PopupMenu2, u"N9"_s);
-    N10 = newMenuItem(PopupMenu2, u"N10"_s, u"官方网站"_s);
-    N11 = newMenuItem(PopupMenu2, u"N11"_s, u"关于"_s);
-    N12 = newSeparator(PopupMenu2, u"N12"_s);
-    N13 = newMenuItem(PopupMenu2, u"N13"_s, u"退出"_s);
-    const std::pair<QAction *, void (TFormMain::*)()> items[] = {
-        { N6, &TFormMain::N6Click },
-        { N8, &TFormMain::N8Click },
-        { N10, &TFormMain::N10Click },
-        { N11, &TFormMain::N11Click },
-        { N13, &TFormMain::N13Click },
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(u"trayMenu"_s);
+    m_stopCollecting = newMenuItem(m_trayMenu, u"stopCollecting"_s, u"终止搜票"_s);
+    m_stopCollecting->setEnabled(false);
+    m_trayMenu->addSeparator();
+    m_hideWindow = newMenuItem(m_trayMenu, u"hideWindow"_s, u"后台运行"_s);
+    m_trayMenu->addSeparator();
+    QAction *homePage = newMenuItem(m_trayMenu, u"homePage"_s, u"官方网站"_s);
+    m_trayAbout = newMenuItem(m_trayMenu, u"trayAbout"_s, u"关于"_s);
+    m_trayMenu->addSeparator();
+    QAction *exit = newMenuItem(m_trayMenu, u"trayExit"_s, u"退出"_s);
+
+    const std::pair<QAction *, std::function<void()>> items[] = {
+        { m_stopCollecting, [this] { m_listingsTab->stopCollecting(); } },
+        { m_hideWindow, [this] { hideOrShowWindow(); } },
+        { homePage, [this] { openWebPage(currentSites().makerHome); } },
+        { m_trayAbout, [this] { openAbout(); } },
+        { exit, [this] { close(); } },
     };
-    for (const auto &[item, handler] : items) {
-        connect(item, &QAction::triggered, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    for (const auto &[item, action] : items) {
+        connect(item, &QAction::triggered, this, [this, action = action] { guarded(action); });
     }
+    connect(m_listingsTab, &ListingsTab::collectingChanged, m_stopCollecting, &QAction::setEnabled);
 }
 
-void TFormMain::N6Click()
+// Hides the window into the notification area, or brings it back.
+void MainWindow::hideOrShowWindow()
 {
-    stop_SP();
-}
-
-// Hides the window into the notification area, or brings it back. The item's data is its
-// tag: 1 while the window is hidden by it.
-void TFormMain::N8Click()
-{
-    if (N8->data().toInt() != 1) {
+    if (!m_hiddenToTray) {
         // Without a notification area nothing could bring the window back.
         if (!m_setup.services.trayIcon->isAvailable())
             return;
         hide();
-        N8->setData(1);
-        N8->setText(u"显示程序"_s);
+        m_hiddenToTray = true;
+        m_hideWindow->setText(u"显示程序"_s);
     } else {
         show();
-        N8->setData(0);
-        N8->setText(u"隐藏程序"_s);
+        m_hiddenToTray = false;
+        m_hideWindow->setText(u"隐藏程序"_s);
     }
 }
 
-void TFormMain::N10Click()
-{
-    m_setup.services.shell->openUrl(currentSites().makerHome);
-}
-
-void TFormMain::N11Click()
-{
-    btnAboutClick();
-}
-
-void TFormMain::N13Click()
-{
-    close();
-}
-
-// ---- station boxes and the completion list ------------------------------------------
-
-void TFormMain::stationKeyUp(QLineEdit *box, int key)
-{
-    UnitMain::autoEdit = box;
-    showStationCompletion(*stationList, key, box->text(), box, autoBox);
-    if (!isEnterKey(key))
-        return;
-    if (box == Text_yp_StartStation)
-        Text_yp_ArriveStation->setFocus();
-    else if (box == Text_yp_ArriveStation)
-        startYP();
-    else if (box == Text_sp_StartStation)
-        Text_sp_ArriveStation->setFocus();
-    else if (box == Text_sp_ArriveStation)
-        startSP();
-}
-
-void TFormMain::autoBoxChange()
-{
-    if (autoBox->currentRow() > -1 && UnitMain::autoEdit)
-        UnitMain::autoEdit->setText(autoBox->currentItem()->text());
-}
-
-void TFormMain::autoBoxClick()
-{
-    if (autoBox->currentRow() > -1 && autoBox->count() > 0 && UnitMain::autoEdit)
-        UnitMain::autoEdit->setText(autoBox->currentItem()->text());
-    autoBox->hide();
-}
-
-void TFormMain::autoBoxKeyDown(int key)
-{
-    if (UnitMain::autoEdit)
-        completionListKeyDown(key, UnitMain::autoEdit, autoBox);
-}
-
-bool TFormMain::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyRelease) {
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool isStationBox = box == Text_yp_StartStation || box == Text_yp_ArriveStation
-            || box == Text_sp_StartStation || box == Text_sp_ArriveStation;
-        if (isStationBox && !key->isAutoRepeat())
-            guarded([&] { stationKeyUp(box, key->key()); });
-    } else if (type == QEvent::FocusOut && isBalloonInput(watched)) {
-        // Only a focus that moves within the program counts, not another window's activation.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-            guarded([this] { inputKillFocus(); });
-    } else if (type == QEvent::KeyPress && watched == autoBox) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        guarded([&] { autoBoxKeyDown(key->key()); });
-        if (forwardKeyToEdit(*key, UnitMain::autoEdit))
-            return true;
-    } else if (watched == Text_Title
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-            || type == QEvent::MouseButtonRelease)) {
-        dragWindow(static_cast<QMouseEvent *>(event), type);
-    }
-    return QWidget::eventFilter(watched, event);
-}
+// ---- title drag -----------------------------------------------------------------------
 
 // The window has no system title bar: dragging the title line moves it.
-void TFormMain::dragWindow(QMouseEvent *event, QEvent::Type)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    platform::dragWindowByTitle(*this, *event, m_dragOffset, m_dragging);
+    const QEvent::Type type = event->type();
+    if (watched == m_title
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+            || type == QEvent::MouseButtonRelease))
+        platform::dragWindowByTitle(
+            *this, *static_cast<QMouseEvent *>(event), m_dragOffset, m_dragging);
+    return QWidget::eventFilter(watched, event);
 }

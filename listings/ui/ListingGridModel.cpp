@@ -1,7 +1,7 @@
 #include "listings/ui/ListingGridModel.h"
 
-#include "common/SharedState.h"
 #include "listings/ListingView.h"
+#include "listings/TransferListing.h"
 
 #include <QColor>
 #include <QHash>

@@ -3,7 +3,7 @@
 // The rows of the listing grid: the listings that pass the filters, newest first, and
 // blank rows below them up to the grid's fifty rows.
 
-#include "common/SharedState.h"
+#include "listings/TransferListing.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -6,9 +6,11 @@
 #include "app/ui/MainWindow.h"
 #include "common/DataFiles.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
+#include "listings/ListingStore.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/app/MainWindowControls.h"
 #include "tests/support/Fakes.h"
 
 #include <QTemporaryDir>
@@ -26,16 +28,18 @@ protected:
     FetchLimits fetchLimits = htmlFetchLimits;
     FetchLimits directFetchLimits = rawFetchLimits;
     std::chrono::milliseconds listingLoopInterval { 5000 };
+    // The window made last.
+    MainWindow *current = nullptr;
 
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         qputenv("TEMP", temp.path().toUtf8());
     }
 
     void TearDown() override { setCurrentSites(Sites::defaults()); }
 
-    std::unique_ptr<TFormMain> newWindow()
+    std::unique_ptr<MainWindow> newWindow()
     {
         MainWindowSetup setup;
         setup.services = fakes.services();
@@ -51,13 +55,18 @@ protected:
             registerProgramResources();
             unpackDataFiles(dir, stations);
         };
-        auto window = std::make_unique<TFormMain>(std::move(setup));
+        auto window = std::make_unique<MainWindow>(std::move(setup));
         window->show();
+        current = window.get();
         return window;
     }
 
+    ListingStore &store() const { return *current->listingStore(); }
+    // Whether no listing fetch is in flight.
+    bool noFetchInFlight() const { return !ui::listingsTab(*current)->collector().anyInFlight(); }
+
     // A window that has had its first tick and has the focus.
-    std::unique_ptr<TFormMain> newActiveWindow()
+    std::unique_ptr<MainWindow> newActiveWindow()
     {
         auto window = newWindow();
         window->activateWindow();

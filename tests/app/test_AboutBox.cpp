@@ -2,7 +2,6 @@
 
 #include "app/ui/AboutBox.h"
 #include "common/ProgramInfo.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
@@ -66,50 +65,52 @@ TEST(AboutTexts, the_disclaimer_has_fifteen_lines_numbered_1_to_5_and_7)
 class AboutWindow : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // The box's control named `name`.
+    template<typename T>
+    static T *control(const QWidget &box, const char *name)
     {
-        resetSharedState();
-        appVersion = releaseAppVersion;
+        T *found = box.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     }
-    FakeServices m_fakes;
 };
 
 TEST_F(AboutWindow, shows_the_version_and_the_texts)
 {
-    TFormAbout w(m_fakes.services(), nullptr);
+    AboutBox w(nullptr);
     w.show();
-    EXPECT_EQ(w.Text1->text(), u"Ambrolin"_s);
-    EXPECT_EQ(w.Text_version->text(), appVersion);
-    EXPECT_EQ(w.Text_version->text(), u"v1.0.0 (预览版)"_s);
+    EXPECT_EQ(control<QLabel>(w, "programName")->text(), u"Ambrolin"_s);
+    EXPECT_EQ(control<QLabel>(w, "version")->text(), releaseAppVersion);
+    EXPECT_EQ(control<QLabel>(w, "version")->text(), u"v1.0.0 (预览版)"_s);
     EXPECT_EQ(
-        w.Text3->text(), aboutTextForDisplay(aboutDescription(currentSites().makerForumHost)));
-    EXPECT_EQ(w.Text5->text(), aboutTextForDisplay(aboutDisclaimer()));
-    EXPECT_TRUE(w.Text3->text().contains(currentSites().makerForumHost));
-    EXPECT_EQ(w.Text5->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w.Button1->text(), u"确  定"_s);
+        control<QLabel>(w, "description")->text(), aboutTextForDisplay(aboutDescription(currentSites().makerForumHost)));
+    EXPECT_EQ(control<QLabel>(w, "disclaimer")->text(), aboutTextForDisplay(aboutDisclaimer()));
+    EXPECT_TRUE(control<QLabel>(w, "description")->text().contains(currentSites().makerForumHost));
+    EXPECT_EQ(control<QLabel>(w, "disclaimer")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(control<QPushButton>(w, "okButton")->text(), u"确  定"_s);
 }
 
 TEST_F(AboutWindow, the_disclaimer_scrolls_to_its_paragraph_7)
 {
-    TFormAbout w(m_fakes.services(), nullptr);
+    AboutBox w(nullptr);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QScrollBar *bar = w.VertScrollBox1->verticalScrollBar();
+    QScrollBar *bar = control<QScrollArea>(w, "disclaimerScrollArea")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "the disclaimer is taller than its box";
-    QWidget *viewport = w.VertScrollBox1->viewport();
+    QWidget *viewport = control<QScrollArea>(w, "disclaimerScrollArea")->viewport();
     const auto bottomOfText
-        = [&] { return w.Text5->mapTo(viewport, QPoint(0, w.Text5->height())).y(); };
+        = [&] { return control<QLabel>(w, "disclaimer")->mapTo(viewport, QPoint(0, control<QLabel>(w, "disclaimer")->height())).y(); };
     EXPECT_GT(bottomOfText(), viewport->height());
     bar->setValue(bar->maximum());
     EXPECT_LE(bottomOfText(), viewport->height());
-    EXPECT_TRUE(w.Text5->text().section(u'\n', -1).startsWith(u"7."_s));
+    EXPECT_TRUE(control<QLabel>(w, "disclaimer")->text().section(u'\n', -1).startsWith(u"7."_s));
 }
 
 TEST_F(AboutWindow, closes_on_its_button)
 {
-    TFormAbout w(m_fakes.services(), nullptr);
+    AboutBox w(nullptr);
     w.show();
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "okButton"), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }

@@ -1,7 +1,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/DataFiles.h"
 #include "common/ProxySettings.h"
-#include "common/SharedState.h"
+#include "tests/app/MainWindowControls.h"
 #include "common/WindowMessages.h"
 #include "platform/DateEdit.h"
 #include "platform/Error.h"
@@ -43,13 +43,13 @@ protected:
 
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         qputenv("TEMP", temp.path().toUtf8());
     }
 
     QString historyPath() const { return temp.filePath(QStringLiteral("tevlon/historyLog.ini")); }
 
-    std::unique_ptr<TFormMain> newWindow()
+    std::unique_ptr<MainWindow> newWindow()
     {
         MainWindowSetup setup;
         setup.services = fakes.services();
@@ -70,12 +70,12 @@ protected:
         setup.showUpdateWindow = [this](QWidget *, const UpdateOffer &offer) {
             offeredNames.push_back(offer.name);
         };
-        auto window = std::make_unique<TFormMain>(std::move(setup));
+        auto window = std::make_unique<MainWindow>(std::move(setup));
         window->show();
         return window;
     }
 
-    static void waitStarted(TFormMain &window)
+    static void waitStarted(MainWindow &window)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.isStarted(); }, 5000));
     }
@@ -84,27 +84,27 @@ protected:
 TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
 {
     auto window = newWindow();
-    EXPECT_EQ(window->Text_Title->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
-    EXPECT_EQ(tempPath, QDir(temp.path()).filePath(QStringLiteral("tevlon/")));
-    EXPECT_TRUE(listSP && threadFlags && stationList);
+    EXPECT_EQ(ui::titleLabel(*window)->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
+    EXPECT_EQ(window->dataFolder(), QDir(temp.path()).filePath(QStringLiteral("tevlon/")));
+    EXPECT_TRUE(window->listingStore() && window->stations());
     waitStarted(*window);
 
     int ticks = 0;
-    QObject::connect(window->TimerYanShi, &QTimer::timeout, window.get(), [&] { ++ticks; });
-    window->TimerYanShi->setInterval(5);
+    QObject::connect(ui::startupTimer(*window), &QTimer::timeout, window.get(), [&] { ++ticks; });
+    ui::startupTimer(*window)->setInterval(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
 
     EXPECT_EQ(updateChecks, QList<platform::WindowHandle> { window->handle() });
     EXPECT_EQ(dataFileCalls, 1);
-    EXPECT_EQ(*stationList, QStringList { QStringLiteral("北京") });
-    EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
-    EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
-    EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
-    EXPECT_EQ(window->date_range->currentText(), QStringLiteral("1 天之内"));
-    EXPECT_EQ(window->date_range->count(), 20);
+    EXPECT_EQ(*window->stations(), QStringList { QStringLiteral("北京") });
+    EXPECT_EQ(ui::remainingStartStation(*window)->text(), QString());
+    EXPECT_EQ(ui::remainingStartDate(*window)->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(ui::listingStartDate(*window)->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(ui::listingDateRange(*window)->currentText(), QStringLiteral("1 天之内"));
+    EXPECT_EQ(ui::listingDateRange(*window)->count(), 20);
     EXPECT_EQ(proxyInForce.get(), ProxySettings {});
-    EXPECT_TRUE(window->LayoutYP->isVisible());
-    EXPECT_FALSE(window->LayoutSP->isVisible());
+    EXPECT_TRUE(ui::remainingTicketsTab(*window)->isVisible());
+    EXPECT_FALSE(ui::listingsTab(*window)->isVisible());
 }
 
 TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
@@ -112,17 +112,17 @@ TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
     {
         auto window = newWindow();
         waitStarted(*window);
-        window->Text_yp_StartStation->setText(QStringLiteral("北京"));
-        window->Text_yp_ArriveStation->setText(QStringLiteral("上海"));
-        window->Text_yp_StartTime->setText(QStringLiteral("2011-8-9"));
-        window->Text_sp_StartStation->setText(QStringLiteral("广州"));
-        window->Text_sp_ArriveStation->setText(QStringLiteral("长沙"));
-        window->text_train_sp->setText(QStringLiteral("K9"));
-        window->Text_sp_StartTime->setText(QStringLiteral("abc"));
-        window->date_range->setCurrentIndex(3);
+        ui::remainingStartStation(*window)->setText(QStringLiteral("北京"));
+        ui::remainingArriveStation(*window)->setText(QStringLiteral("上海"));
+        ui::remainingStartDate(*window)->setText(QStringLiteral("2011-8-9"));
+        ui::listingStartStation(*window)->setText(QStringLiteral("广州"));
+        ui::listingArriveStation(*window)->setText(QStringLiteral("长沙"));
+        ui::listingTrain(*window)->setText(QStringLiteral("K9"));
+        ui::listingStartDate(*window)->setText(QStringLiteral("abc"));
+        ui::listingDateRange(*window)->setCurrentIndex(3);
         proxyInForce.set({ 1, QStringLiteral("127.0.0.1"), QStringLiteral("3128"),
             QStringLiteral("bob"), QStringLiteral("hunter2") });
-        QSignalSpy closed(window.get(), &TFormMain::closed);
+        QSignalSpy closed(window.get(), &MainWindow::closed);
         EXPECT_TRUE(window->close());
         EXPECT_EQ(closed.count(), 1);
     }
@@ -138,17 +138,17 @@ TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
     ASSERT_EQ(::stat(QFile::encodeName(historyPath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    resetSharedState();
+    proxyInForce.set({});
     auto window = newWindow();
     waitStarted(*window);
-    EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("北京"));
-    EXPECT_EQ(window->Text_yp_ArriveStation->text(), QStringLiteral("上海"));
-    EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-09"));
-    EXPECT_EQ(window->Text_sp_StartStation->text(), QStringLiteral("广州"));
-    EXPECT_EQ(window->Text_sp_ArriveStation->text(), QStringLiteral("长沙"));
-    EXPECT_EQ(window->text_train_sp->text(), QStringLiteral("K9"));
-    EXPECT_EQ(window->Text_sp_StartTime->text(), QStringLiteral("2011-08-19"));
-    EXPECT_EQ(window->date_range->currentText(), QStringLiteral("4 天之内"));
+    EXPECT_EQ(ui::remainingStartStation(*window)->text(), QStringLiteral("北京"));
+    EXPECT_EQ(ui::remainingArriveStation(*window)->text(), QStringLiteral("上海"));
+    EXPECT_EQ(ui::remainingStartDate(*window)->text(), QStringLiteral("2011-08-09"));
+    EXPECT_EQ(ui::listingStartStation(*window)->text(), QStringLiteral("广州"));
+    EXPECT_EQ(ui::listingArriveStation(*window)->text(), QStringLiteral("长沙"));
+    EXPECT_EQ(ui::listingTrain(*window)->text(), QStringLiteral("K9"));
+    EXPECT_EQ(ui::listingStartDate(*window)->text(), QStringLiteral("2011-08-19"));
+    EXPECT_EQ(ui::listingDateRange(*window)->currentText(), QStringLiteral("4 天之内"));
     const ProxySettings proxy = proxyInForce.get();
     EXPECT_EQ(proxy.type, 1);
     EXPECT_EQ(proxy.port, QStringLiteral("3128"));
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, closing_writes_the_history_that_the_next_start_restores)
 TEST_F(MainWindowTest, closing_before_the_first_tick_writes_nothing)
 {
     auto window = newWindow();
-    window->TimerYanShi->stop();
+    ui::startupTimer(*window)->stop();
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(QFile::exists(historyPath()));
 }
@@ -190,8 +190,8 @@ TEST_F(MainWindowTest, a_failed_data_file_step_is_reported_and_leaves_history_an
     waitStarted(*window);
     ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
     EXPECT_EQ(fakes.messageBoxes->shown[0].text, QStringLiteral("数据文件写入失败"));
-    EXPECT_EQ(window->Text_yp_StartStation->text(), QStringLiteral("南京"));
-    EXPECT_TRUE(listSP && threadFlags && stationList);
+    EXPECT_EQ(ui::remainingStartStation(*window)->text(), QStringLiteral("南京"));
+    EXPECT_TRUE(window->listingStore() && window->stations());
 }
 
 // Everything inotify reports about the files of a folder: any open, read or change.
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
     realDataFiles = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        resetSharedState();
+        proxyInForce.set({});
         fakes.messageBoxes->shown.clear();
         updateChecks.clear();
         dataFileCalls = 0;
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         const ScopedEnv tmp("TMPDIR", c.noFolderForTheRun ? missing : root.path());
 
         auto window = newWindow();
-        QSignalSpy closed(window.get(), &TFormMain::closed);
+        QSignalSpy closed(window.get(), &MainWindow::closed);
         waitStarted(*window);
         ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
         EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Error);
@@ -323,17 +323,17 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
             EXPECT_EQ(dataFileCalls, 0);
         } else {
             // The run goes on without history, on data files of its own.
-            EXPECT_EQ(window->Text_yp_StartStation->text(), QString());
-            EXPECT_EQ(window->Text_yp_StartTime->text(), QStringLiteral("2011-08-19"));
+            EXPECT_EQ(ui::remainingStartStation(*window)->text(), QString());
+            EXPECT_EQ(ui::remainingStartDate(*window)->text(), QStringLiteral("2011-08-19"));
             EXPECT_EQ(proxyAtUpdateCheck, ProxySettings {});
             EXPECT_EQ(proxyInForce.get(), ProxySettings {});
-            EXPECT_EQ(stationList->size(), 26);
-            EXPECT_TRUE(tempPath.startsWith(root.path() + u'/'));
-            EXPECT_FALSE(tempPath.startsWith(dataFolder + u'/'));
-            EXPECT_TRUE(QFile::exists(tempPath + QStringLiteral("Merovant.db")));
+            EXPECT_EQ(window->stations()->size(), 26);
+            EXPECT_TRUE(window->dataFolder().startsWith(root.path() + u'/'));
+            EXPECT_FALSE(window->dataFolder().startsWith(dataFolder + u'/'));
+            EXPECT_TRUE(QFile::exists(window->dataFolder() + QStringLiteral("Merovant.db")));
             EXPECT_TRUE(window->close());
         }
-        const QString runFolder = tempPath;
+        const QString runFolder = window->dataFolder();
         window.reset();
         EXPECT_TRUE(runFolder.isEmpty() || !QFileInfo::exists(runFolder));
         EXPECT_EQ(watch.touchedFiles(), QStringList());
@@ -395,12 +395,12 @@ TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
 TEST_F(MainWindowTest, tool_buttons_switch_tabs)
 {
     auto window = newWindow();
-    QTest::mouseClick(window->btnSP, Qt::LeftButton);
-    EXPECT_TRUE(window->LayoutSP->isVisible());
-    EXPECT_FALSE(window->LayoutYP->isVisible());
-    QTest::mouseClick(window->btnYP, Qt::LeftButton);
-    EXPECT_TRUE(window->LayoutYP->isVisible());
-    EXPECT_FALSE(window->LayoutSP->isVisible());
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::listingsTab(*window)->isVisible());
+    EXPECT_FALSE(ui::remainingTicketsTab(*window)->isVisible());
+    QTest::mouseClick(ui::remainingTicketsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::remainingTicketsTab(*window)->isVisible());
+    EXPECT_FALSE(ui::listingsTab(*window)->isVisible());
 }
 
 TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_moves_on)
@@ -411,12 +411,12 @@ TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_m
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     waitStarted(*window);
-    ASSERT_EQ(stationList->size(), 26);
+    ASSERT_EQ(window->stations()->size(), 26);
 
-    QLineEdit *from = window->Text_yp_StartStation;
+    QLineEdit *from = ui::remainingStartStation(*window);
     from->setFocus();
     QTest::keyClicks(from, QStringLiteral("bj"));
-    QListWidget *list = window->autoBox;
+    QListWidget *list = ui::remainingCompletionList(*window);
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->parentWidget(), from->parentWidget());
     EXPECT_EQ(list->geometry().topLeft(), from->geometry().topLeft() + QPoint(0, 23));
@@ -428,15 +428,15 @@ TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_m
     EXPECT_EQ(firstFive,
         (QStringList { QStringLiteral("北京"), QStringLiteral("北京北"), QStringLiteral("北京东"),
             QStringLiteral("北京南"), QStringLiteral("北京西") }));
-    EXPECT_EQ(UnitMain::autoEdit, from);
+    EXPECT_EQ(ui::remainingCompleter(*window)->target(), from);
 
     QTest::keyClick(from, Qt::Key_Return);
     EXPECT_EQ(from->text(), QStringLiteral("北京"));
     EXPECT_FALSE(list->isVisible());
-    EXPECT_TRUE(window->Text_yp_ArriveStation->hasFocus());
+    EXPECT_TRUE(ui::remainingArriveStation(*window)->hasFocus());
 
     // Down moves into the list; choosing another name there fills the box it serves.
-    QLineEdit *to = window->Text_yp_ArriveStation;
+    QLineEdit *to = ui::remainingArriveStation(*window);
     QTest::keyClicks(to, QStringLiteral("shh"));
     ASSERT_TRUE(list->isVisible());
     QTest::keyClick(to, Qt::Key_Down);

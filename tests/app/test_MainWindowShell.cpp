@@ -48,9 +48,9 @@ protected:
 TEST_F(MainShellTest, tool_bar_holds_the_nine_buttons_left_to_right)
 {
     auto window = newWindow();
-    const QList<QToolButton *> buttons { window->btnYP, window->btnSP, window->btnPJ,
-        window->btnTEL, window->btnWeather, window->btnSET, window->btnAbout, window->btnBack,
-        window->btnClose };
+    const QList<QToolButton *> buttons { ui::remainingTicketsButton(*window), ui::listingsButton(*window), ui::timetableButton(*window),
+        ui::directoryButton(*window), ui::weatherButton(*window), ui::proxySettingsButton(*window), ui::aboutButton(*window), ui::feedbackButton(*window),
+        ui::exitButton(*window) };
     QStringList captions;
     for (QToolButton *b : buttons)
         captions << b->text().replace(u"&&"_s, u"&"_s);
@@ -59,18 +59,18 @@ TEST_F(MainShellTest, tool_bar_holds_the_nine_buttons_left_to_right)
             u"天气查询"_s, u"代理设置"_s, u"关于"_s, u"意见反馈"_s, u"退出"_s }));
     for (int i = 1; i < buttons.size(); ++i)
         EXPECT_LT(buttons[i - 1]->x(), buttons[i]->x()) << i;
-    EXPECT_GT(window->btnClose->x(), window->width() / 2 + 200); // at the right end
+    EXPECT_GT(ui::exitButton(*window)->x(), window->width() / 2 + 200); // at the right end
 }
 
 TEST_F(MainShellTest, each_door_opens_a_new_modal_window_owned_by_the_main_window)
 {
     auto window = newWindow();
     const std::pair<QToolButton *, QString> doors[] = {
-        { window->btnPJ, u"timetableWindow"_s },
-        { window->btnTEL, u"phoneDirectoryWindow"_s },
-        { window->btnWeather, u"weatherWindow"_s },
-        { window->btnSET, u"networkSettingsWindow"_s },
-        { window->btnAbout, u"FormAbout"_s },
+        { ui::timetableButton(*window), u"timetableWindow"_s },
+        { ui::directoryButton(*window), u"phoneDirectoryWindow"_s },
+        { ui::weatherButton(*window), u"weatherWindow"_s },
+        { ui::proxySettingsButton(*window), u"networkSettingsWindow"_s },
+        { ui::aboutButton(*window), u"aboutBox"_s },
     };
     const QRect screen = window->screen()->availableGeometry();
     const QRect main = window->frameGeometry();
@@ -105,26 +105,26 @@ TEST_F(MainShellTest, tray_item_about_is_disabled_while_the_about_box_is_open)
 {
     auto window = newWindow();
     bool enabledDuringAbout = true;
-    closeModalWhenShown([&](QWidget *) { enabledDuringAbout = window->N11->isEnabled(); });
-    QTest::mouseClick(window->btnAbout, Qt::LeftButton);
+    closeModalWhenShown([&](QWidget *) { enabledDuringAbout = ui::trayAboutItem(*window)->isEnabled(); });
+    QTest::mouseClick(ui::aboutButton(*window), Qt::LeftButton);
     EXPECT_FALSE(enabledDuringAbout);
-    EXPECT_TRUE(window->N11->isEnabled());
+    EXPECT_TRUE(ui::trayAboutItem(*window)->isEnabled());
 
     // Opened from the tray menu itself, too.
     QString seen;
     closeModalWhenShown([&](QWidget *modal) {
         seen = modal->objectName();
-        enabledDuringAbout = window->N11->isEnabled();
+        enabledDuringAbout = ui::trayAboutItem(*window)->isEnabled();
     });
-    window->N11->trigger();
-    EXPECT_EQ(seen, u"FormAbout"_s);
+    ui::trayAboutItem(*window)->trigger();
+    EXPECT_EQ(seen, u"aboutBox"_s);
     EXPECT_FALSE(enabledDuringAbout);
-    EXPECT_TRUE(window->N11->isEnabled());
+    EXPECT_TRUE(ui::trayAboutItem(*window)->isEnabled());
 
     // Another secondary window leaves the tray's about box reachable.
     bool enabledDuringTimetable = false;
-    closeModalWhenShown([&](QWidget *) { enabledDuringTimetable = window->N11->isEnabled(); });
-    QTest::mouseClick(window->btnPJ, Qt::LeftButton);
+    closeModalWhenShown([&](QWidget *) { enabledDuringTimetable = ui::trayAboutItem(*window)->isEnabled(); });
+    QTest::mouseClick(ui::timetableButton(*window), Qt::LeftButton);
     EXPECT_TRUE(enabledDuringTimetable);
 }
 
@@ -132,8 +132,8 @@ TEST_F(MainShellTest, feedback_and_home_pages_open_in_the_browser)
 {
     setCurrentSites(fixture::fixtureSites(u"http://127.0.0.1:9"_s));
     auto window = newWindow();
-    QTest::mouseClick(window->btnBack, Qt::LeftButton);
-    window->N10->trigger();
+    QTest::mouseClick(ui::feedbackButton(*window), Qt::LeftButton);
+    ui::homePageItem(*window)->trigger();
     EXPECT_EQ(fakes.shell->opened,
         (QStringList {
             u"http://127.0.0.1:9/maker/feedback.html"_s, u"http://127.0.0.1:9/maker/"_s }));
@@ -144,15 +144,15 @@ TEST_F(MainShellTest, tray_icon_shows_its_hint_and_menu)
     auto window = newWindow();
     EXPECT_TRUE(fakes.trayIcon->shown);
     EXPECT_EQ(fakes.trayIcon->toolTip, u"Ambrolin"_s);
-    ASSERT_EQ(fakes.trayIcon->menu, window->PopupMenu2);
+    ASSERT_EQ(fakes.trayIcon->menu, ui::trayMenu(*window));
     QStringList items;
-    for (const QAction *a : window->PopupMenu2->actions())
+    for (const QAction *a : ui::trayMenu(*window)->actions())
         items << (a->isSeparator() ? u"-"_s : a->text());
     EXPECT_EQ(items,
         (QStringList { u"终止搜票"_s, u"-"_s, u"后台运行"_s, u"-"_s, u"官方网站"_s, u"关于"_s,
             u"-"_s, u"退出"_s }));
-    EXPECT_FALSE(window->N6->isEnabled());
-    EXPECT_TRUE(window->N11->isEnabled());
+    EXPECT_FALSE(ui::stopCollectingItem(*window)->isEnabled());
+    EXPECT_TRUE(ui::trayAboutItem(*window)->isEnabled());
 
     window.reset();
     EXPECT_FALSE(fakes.trayIcon->shown);
@@ -162,30 +162,30 @@ TEST_F(MainShellTest, tray_icon_shows_its_hint_and_menu)
 TEST_F(MainShellTest, tray_item_hides_the_window_and_brings_it_back)
 {
     auto window = newWindow();
-    window->N8->trigger();
+    ui::hideWindowItem(*window)->trigger();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->N8->text(), u"显示程序"_s);
-    window->N8->trigger();
+    EXPECT_EQ(ui::hideWindowItem(*window)->text(), u"显示程序"_s);
+    ui::hideWindowItem(*window)->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->N8->text(), u"隐藏程序"_s);
+    EXPECT_EQ(ui::hideWindowItem(*window)->text(), u"隐藏程序"_s);
 }
 
 TEST_F(MainShellTest, without_a_notification_area_the_window_is_never_hidden)
 {
     fakes.trayIcon->available = false;
     auto window = newWindow();
-    window->N8->trigger();
+    ui::hideWindowItem(*window)->trigger();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->N8->text(), u"后台运行"_s);
+    EXPECT_EQ(ui::hideWindowItem(*window)->text(), u"后台运行"_s);
 }
 
 TEST_F(MainShellTest, exit_from_the_tray_closes_through_the_close_handler_even_when_hidden)
 {
     auto window = newActiveWindow();
-    QSignalSpy closed(window.get(), &TFormMain::closed);
-    window->N8->trigger();
+    QSignalSpy closed(window.get(), &MainWindow::closed);
+    ui::hideWindowItem(*window)->trigger();
     ASSERT_FALSE(window->isVisible());
-    window->N13->trigger();
+    ui::trayExitItem(*window)->trigger();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(QFile::exists(temp.filePath(u"tevlon/historyLog.ini"_s)));
 }
@@ -193,24 +193,24 @@ TEST_F(MainShellTest, exit_from_the_tray_closes_through_the_close_handler_even_w
 TEST_F(MainShellTest, exit_button_closes_the_window)
 {
     auto window = newWindow();
-    QSignalSpy closed(window.get(), &TFormMain::closed);
-    QTest::mouseClick(window->btnClose, Qt::LeftButton);
+    QSignalSpy closed(window.get(), &MainWindow::closed);
+    QTest::mouseClick(ui::exitButton(*window), Qt::LeftButton);
     EXPECT_EQ(closed.count(), 1);
 }
 
 TEST_F(MainShellTest, stop_item_ends_a_collection_and_frees_the_listing_inputs)
 {
     auto window = newWindow();
-    window->N6->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *> { window->Text_sp_StartStation,
-             window->Text_sp_ArriveStation, window->text_train_sp, window->Text_sp_StartTime })
+    ui::stopCollectingItem(*window)->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *> { ui::listingStartStation(*window),
+             ui::listingArriveStation(*window), ui::listingTrain(*window), ui::listingStartDate(*window) })
         w->setEnabled(false);
-    window->N6->trigger();
-    EXPECT_FALSE(window->N6->isEnabled());
-    EXPECT_TRUE(window->Text_sp_StartStation->isEnabled());
-    EXPECT_TRUE(window->Text_sp_ArriveStation->isEnabled());
-    EXPECT_TRUE(window->text_train_sp->isEnabled());
-    EXPECT_TRUE(window->Text_sp_StartTime->isEnabled());
+    ui::stopCollectingItem(*window)->trigger();
+    EXPECT_FALSE(ui::stopCollectingItem(*window)->isEnabled());
+    EXPECT_TRUE(ui::listingStartStation(*window)->isEnabled());
+    EXPECT_TRUE(ui::listingArriveStation(*window)->isEnabled());
+    EXPECT_TRUE(ui::listingTrain(*window)->isEnabled());
+    EXPECT_TRUE(ui::listingStartDate(*window)->isEnabled());
 }
 
 // ---- balloon ------------------------------------------------------------------------
@@ -218,17 +218,17 @@ TEST_F(MainShellTest, stop_item_ends_a_collection_and_frees_the_listing_inputs)
 TEST_F(MainShellTest, balloon_stands_above_its_box_bobs_and_takes_the_focus)
 {
     auto window = newActiveWindow();
-    platform::TooltipBalloon *balloon = window->tooltip;
+    platform::TooltipBalloon *balloon = ui::balloon(*window);
     EXPECT_FALSE(balloon->isVisible());
 
-    window->setTooltip(u"提示"_s, window->Text_yp_StartTime);
+    window->showBalloon(u"提示"_s, ui::remainingStartDate(*window));
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->textLabel()->text(), u"提示"_s);
     EXPECT_EQ(balloon->textLabel()->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(window->Text_yp_StartTime->hasFocus());
+    EXPECT_TRUE(ui::remainingStartDate(*window)->hasFocus());
     EXPECT_EQ(balloon->parentWidget(), window.get());
 
-    const QPoint box = window->Text_yp_StartTime->mapTo(window.get(), QPoint(0, 0));
+    const QPoint box = ui::remainingStartDate(*window)->mapTo(window.get(), QPoint(0, 0));
     EXPECT_EQ(balloon->balloonPos().x(), box.x() - 3.0);
     EXPECT_EQ(balloon->restingY(), box.y() - 81 + 3.0);
     EXPECT_TRUE(balloon->isBobbing());
@@ -257,47 +257,47 @@ TEST_F(MainShellTest, balloon_stands_above_its_box_bobs_and_takes_the_focus)
 TEST_F(MainShellTest, balloon_goes_when_one_of_the_six_inputs_loses_the_focus)
 {
     auto window = newActiveWindow();
-    platform::TooltipBalloon *balloon = window->tooltip;
-    window->setTooltip(u"提示"_s, window->Text_yp_StartStation);
+    platform::TooltipBalloon *balloon = ui::balloon(*window);
+    window->showBalloon(u"提示"_s, ui::remainingStartStation(*window));
     ASSERT_TRUE(balloon->isVisible());
-    window->Text_yp_ArriveStation->setFocus();
+    ui::remainingArriveStation(*window)->setFocus();
     EXPECT_FALSE(balloon->isVisible());
 
     // The listing tab's date box has no such handler.
-    QTest::mouseClick(window->btnSP, Qt::LeftButton);
-    EXPECT_TRUE(window->Text_sp_StartStation->hasFocus());
-    window->setTooltip(u"日期"_s, window->Text_sp_StartTime);
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::listingStartStation(*window)->hasFocus());
+    window->showBalloon(u"日期"_s, ui::listingStartDate(*window));
     EXPECT_TRUE(balloon->isVisible()); // leaving Text_sp_StartStation did not hide it
-    window->text_train_sp->setFocus();
+    ui::listingTrain(*window)->setFocus();
     EXPECT_TRUE(balloon->isVisible());
-    window->Text_sp_ArriveStation->setFocus();
+    ui::listingArriveStation(*window)->setFocus();
     EXPECT_FALSE(balloon->isVisible());
 }
 
 TEST_F(MainShellTest, balloon_goes_with_the_tab_of_its_box)
 {
     auto window = newActiveWindow();
-    window->setTooltip(u"提示"_s, window->Text_yp_StartTime);
-    QTest::mouseClick(window->btnSP, Qt::LeftButton);
-    EXPECT_FALSE(window->tooltip->isVisible());
+    window->showBalloon(u"提示"_s, ui::remainingStartDate(*window));
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    EXPECT_FALSE(ui::balloon(*window)->isVisible());
 }
 
 // The balloon over the departure box of the remaining-ticket tab reaches over the tool bar.
 TEST_F(MainShellTest, a_click_through_the_balloon_reaches_the_tab_button_under_it)
 {
     auto window = newActiveWindow();
-    platform::TooltipBalloon *balloon = window->tooltip;
-    window->setTooltip(u"提示"_s, window->Text_yp_StartStation);
+    platform::TooltipBalloon *balloon = ui::balloon(*window);
+    window->showBalloon(u"提示"_s, ui::remainingStartStation(*window));
     balloon->stopAnimation();
     const QRect body(balloon->balloonPos().toPoint(),
         QSize(platform::TooltipBalloon::bodyWidth, platform::TooltipBalloon::bodyHeight));
-    const QRect button(window->btnSP->mapTo(window.get(), QPoint(0, 0)), window->btnSP->size());
+    const QRect button(ui::listingsButton(*window)->mapTo(window.get(), QPoint(0, 0)), ui::listingsButton(*window)->size());
     const QRect covered = body & button;
     ASSERT_FALSE(covered.isEmpty()) << "the balloon no longer reaches over 搜转让票";
 
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, covered.center());
-    EXPECT_TRUE(window->LayoutSP->isVisible());
-    EXPECT_FALSE(window->LayoutYP->isVisible());
+    EXPECT_TRUE(ui::listingsTab(*window)->isVisible());
+    EXPECT_FALSE(ui::remainingTicketsTab(*window)->isVisible());
     EXPECT_FALSE(balloon->isVisible());
     EXPECT_FALSE(balloon->closeButton()->isVisible());
 }
@@ -305,16 +305,16 @@ TEST_F(MainShellTest, a_click_through_the_balloon_reaches_the_tab_button_under_i
 TEST_F(MainShellTest, enter_that_fails_a_check_on_another_box_keeps_its_balloon)
 {
     auto window = newActiveWindow();
-    window->Text_yp_StartStation->clear();
-    window->Text_yp_ArriveStation->setFocus();
-    window->Text_yp_ArriveStation->setText(u"上海"_s);
-    QTest::keyClick(window->Text_yp_ArriveStation, Qt::Key_Return);
-    EXPECT_TRUE(window->tooltip->isVisible());
-    EXPECT_EQ(window->tooltip->target(), window->Text_yp_StartStation);
-    EXPECT_EQ(window->tooltip->message(), u"\u007f\u007f请输入出发站！！"_s);
+    ui::remainingStartStation(*window)->clear();
+    ui::remainingArriveStation(*window)->setFocus();
+    ui::remainingArriveStation(*window)->setText(u"上海"_s);
+    QTest::keyClick(ui::remainingArriveStation(*window), Qt::Key_Return);
+    EXPECT_TRUE(ui::balloon(*window)->isVisible());
+    EXPECT_EQ(ui::balloon(*window)->target(), ui::remainingStartStation(*window));
+    EXPECT_EQ(ui::balloon(*window)->message(), u"\u007f\u007f请输入出发站！！"_s);
     // The two DEL characters have no glyph: they show as blanks.
-    EXPECT_EQ(window->tooltip->textLabel()->text(), u"  请输入出发站！！"_s);
-    EXPECT_TRUE(window->Text_yp_StartStation->hasFocus());
+    EXPECT_EQ(ui::balloon(*window)->textLabel()->text(), u"  请输入出发站！！"_s);
+    EXPECT_TRUE(ui::remainingStartStation(*window)->hasFocus());
 }
 
 // ---- station boxes ------------------------------------------------------------------
@@ -322,32 +322,32 @@ TEST_F(MainShellTest, enter_that_fails_a_check_on_another_box_keeps_its_balloon)
 TEST_F(MainShellTest, enter_in_a_departure_box_moves_on_to_its_arrival_box)
 {
     auto window = newActiveWindow();
-    window->Text_yp_StartStation->setFocus();
-    QTest::keyClick(window->Text_yp_StartStation, Qt::Key_Enter); // the keypad's Enter
-    EXPECT_TRUE(window->Text_yp_ArriveStation->hasFocus());
+    ui::remainingStartStation(*window)->setFocus();
+    QTest::keyClick(ui::remainingStartStation(*window), Qt::Key_Enter); // the keypad's Enter
+    EXPECT_TRUE(ui::remainingArriveStation(*window)->hasFocus());
 
-    QTest::mouseClick(window->btnSP, Qt::LeftButton);
-    QTest::keyClick(window->Text_sp_StartStation, Qt::Key_Return);
-    EXPECT_TRUE(window->Text_sp_ArriveStation->hasFocus());
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    QTest::keyClick(ui::listingStartStation(*window), Qt::Key_Return);
+    EXPECT_TRUE(ui::listingArriveStation(*window)->hasFocus());
 }
 
 TEST_F(MainShellTest, a_key_release_from_auto_repeat_is_ignored)
 {
     auto window = newActiveWindow();
-    window->Text_yp_StartStation->setFocus();
+    ui::remainingStartStation(*window)->setFocus();
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);
-    QApplication::sendEvent(window->Text_yp_StartStation, &repeated);
-    EXPECT_TRUE(window->Text_yp_StartStation->hasFocus());
+    QApplication::sendEvent(ui::remainingStartStation(*window), &repeated);
+    EXPECT_TRUE(ui::remainingStartStation(*window)->hasFocus());
 }
 
 TEST_F(MainShellTest, tab_buttons_move_the_focus_only_into_the_listing_tab)
 {
     auto window = newActiveWindow();
-    window->Text_yp_ArriveStation->setFocus();
-    QTest::mouseClick(window->btnYP, Qt::LeftButton);
-    EXPECT_TRUE(window->Text_yp_ArriveStation->hasFocus());
-    QTest::mouseClick(window->btnSP, Qt::LeftButton);
-    EXPECT_TRUE(window->Text_sp_StartStation->hasFocus());
+    ui::remainingArriveStation(*window)->setFocus();
+    QTest::mouseClick(ui::remainingTicketsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::remainingArriveStation(*window)->hasFocus());
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::listingStartStation(*window)->hasFocus());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/SharedState.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
@@ -62,8 +61,8 @@ private:
 class Fetch : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSharedState(); }
-    void TearDown() override { resetSharedState(); }
+    void SetUp() override { proxyInForce.set({}); }
+    void TearDown() override { proxyInForce.set({}); }
 
     QString url(const std::string &target) const
     {
@@ -88,7 +87,8 @@ TEST_F(Fetch, fetch_page_text_decodes_utf8_strictly_or_as_gbk)
         { "/gbk", true, u""_s }, // not well-formed UTF-8
     };
     for (const auto &c : cases)
-        EXPECT_EQ(fetchPageText(url(c.target), {}, c.utf8, {}, quickLimits), c.expected) << c.target;
+        EXPECT_EQ(fetchPageText(url(c.target), {}, c.utf8, {}, quickLimits), c.expected)
+            << c.target;
 }
 
 TEST_F(Fetch, fetch_page_text_sends_its_fixed_fields_and_the_urls_own_host)
@@ -228,7 +228,8 @@ TEST_F(ThroughProxy, a_request_keeps_the_proxy_copied_when_it_was_prepared)
 {
     proxyInForce.set(settings(u"8080"_s));
     const auto fetcher = std::make_shared<ProxySwitchingFetcher>();
-    EXPECT_EQ(fetchPageText(url("/page"), {}, true, { fetcher, nullptr, std::nullopt }, quickLimits),
+    EXPECT_EQ(
+        fetchPageText(url("/page"), {}, true, { fetcher, nullptr, std::nullopt }, quickLimits),
         u"answered"_s);
     ASSERT_TRUE(fetcher->seen.has_value());
     EXPECT_EQ(fetcher->seen->host, u"127.0.0.1"_s);
@@ -320,12 +321,14 @@ TEST_F(Fetch, both_fetchers_raise_for_an_error_status_or_a_body_not_had_whole)
             EXPECT_EQ(fetchPageBytes(url(c.target).toLatin1(), {}, limits),
                 QByteArray::fromStdString(body))
                 << c.target;
-            EXPECT_EQ(fetchPageText(url(c.target), {}, true, {}, limits).size(), qsizetype(body.size()))
+            EXPECT_EQ(
+                fetchPageText(url(c.target), {}, true, {}, limits).size(), qsizetype(body.size()))
                 << c.target;
         } else {
             EXPECT_THROW(fetchPageBytes(url(c.target).toLatin1(), {}, limits), platform::Error)
                 << c.target;
-            EXPECT_THROW(fetchPageText(url(c.target), {}, true, {}, limits), platform::Error) << c.target;
+            EXPECT_THROW(fetchPageText(url(c.target), {}, true, {}, limits), platform::Error)
+                << c.target;
         }
     }
 }
@@ -375,8 +378,8 @@ TEST(FetchPageBytes, raises_when_no_answer_arrives)
     }
     const QByteArray u = "127.0.0.1:" + QByteArray::number(closedPort) + "/x";
     EXPECT_THROW(fetchPageBytes(u, {}, quickLimits), platform::Error);
-    EXPECT_THROW(
-        fetchPageText(QString::fromLatin1("http://" + u), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(fetchPageText(QString::fromLatin1("http://" + u), {}, true, {}, quickLimits),
+        platform::Error);
 }
 
 TEST_F(Fetch, http_layer_reports_progress_and_cancels_when_told)
@@ -426,7 +429,8 @@ TEST_F(Fetch, http_layer_refuses_schemes_other_than_http)
 {
     m_site.add("/to-ftp", fixture::redirect("ftp://127.0.0.1/file"));
     EXPECT_THROW(fetchPageText(url("/to-ftp"), {}, true, {}, quickLimits), platform::Error);
-    EXPECT_THROW(fetchPageText(u"file:///etc/hostname"_s, {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(
+        fetchPageText(u"file:///etc/hostname"_s, {}, true, {}, quickLimits), platform::Error);
 }
 
 // Two servers on one port would answer each other's clients at random.

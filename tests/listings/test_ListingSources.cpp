@@ -2,12 +2,12 @@
 // items, the field extractors and the acceptance of listings into the store.
 
 #include "common/Gbk.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingSource.h"
 #include "listings/ListingStore.h"
 #include "listings/RailwayListingSource.h"
+#include "listings/TransferListing.h"
 #include "tests/listings/ListingTestSupport.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"

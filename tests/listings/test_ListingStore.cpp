@@ -1,8 +1,8 @@
 // The listing store: which listings it accepts, how it numbers them, and that writers on
 // several threads neither lose nor duplicate a listing.
 
-#include "common/SharedState.h"
 #include "listings/ListingStore.h"
+#include "listings/TransferListing.h"
 #include "tests/support/Printers.h"
 
 #include <QSet>

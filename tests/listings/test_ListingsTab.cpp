@@ -5,7 +5,7 @@
 #include "common/DateTexts.h"
 #include "common/Filters.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "listings/ListingStore.h"
 #include "platform/DateEdit.h"
@@ -91,13 +91,13 @@ protected:
     }
 
     // A started window on the listing tab, set to search 北京 → 上海 over five days.
-    std::unique_ptr<TFormMain> listingWindow()
+    std::unique_ptr<MainWindow> listingWindow()
     {
         auto window = newActiveWindow();
-        QTest::mouseClick(window->btnSP, Qt::LeftButton);
-        window->Text_sp_StartStation->setText(fixture::sampleFrom);
-        window->Text_sp_ArriveStation->setText(fixture::sampleTo);
-        window->date_range->setCurrentIndex(4);
+        QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+        ui::listingStartStation(*window)->setText(fixture::sampleFrom);
+        ui::listingArriveStation(*window)->setText(fixture::sampleTo);
+        ui::listingDateRange(*window)->setCurrentIndex(4);
         return window;
     }
 
@@ -109,10 +109,10 @@ protected:
         return n;
     }
 
-    static QStringList column(const TFormMain &w, int c)
+    static QStringList column(const MainWindow &w, int c)
     {
         QStringList texts;
-        const QAbstractItemModel *model = w.StringGrid_SP_info->model();
+        const QAbstractItemModel *model = ui::listingGrid(w)->model();
         for (int r = 0; r < model->rowCount(); ++r)
             texts << model->index(r, c).data().toString();
         while (!texts.isEmpty() && texts.last().isEmpty())
@@ -120,29 +120,28 @@ protected:
         return texts;
     }
 
-    static int rowOf(const TFormMain &w, const QString &id)
+    static int rowOf(const MainWindow &w, const QString &id)
     {
         return int(column(w, 0).indexOf(id));
     }
 
-    static void selectRow(TFormMain &w, int row)
+    static void selectRow(MainWindow &w, int row)
     {
-        w.StringGrid_SP_info->setCurrentIndex(w.StringGrid_SP_info->model()->index(row, 1));
+        ui::listingGrid(w)->setCurrentIndex(ui::listingGrid(w)->model()->index(row, 1));
     }
 
-    static bool inFlight(const QString &source)
+    bool inFlight(ListingSite site) const
     {
-        const std::lock_guard guard(threadFlagsLock);
-        return threadFlags->contains(source);
+        return ui::listingsTab(*current)->collector().isInFlight(site);
     }
 
     // Puts a listing into the store as a source would; returns its id.
-    static QString collect(const QString &url, const QString &seat,
+    QString collect(const QString &url, const QString &seat,
         const QString &released = u"2011-08-19 10:00:00"_s, const QString &train = u"K21"_s,
         const QString &startDate = u"2011-08-25"_s)
     {
         QString id;
-        listSP->accept(url, [&]() -> std::optional<TInfo_SP> {
+        store().accept(url, [&]() -> std::optional<TInfo_SP> {
             TInfo_SP l;
             l.train = train;
             l.startStation = u"北京"_s;
@@ -156,7 +155,7 @@ protected:
             l.isNew = u"新"_s;
             return l;
         });
-        id = QString::number(listSP->nextListingId() - 1);
+        id = QString::number(store().nextListingId() - 1);
         return id;
     }
 
@@ -199,20 +198,20 @@ protected:
 TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜集"_s);
-    EXPECT_EQ(w.btn_sp_start->property("Tag").toInt(), 0);
-    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
-    EXPECT_FALSE(w.Timer_SP_Loop->isActive());
-    EXPECT_EQ(w.Timer_SP_Loop->interval(), 3);
-    for (QCheckBox *box : { w.CheckBox_sp_all, w.CheckBox_sp_rw, w.CheckBox_sp_yw, w.CheckBox_sp_rz,
-             w.CheckBox_sp_yz, w.CheckBox_sp_zp, w.isAutoSP, w.isAlert })
+    MainWindow &w = *window;
+    EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜集"_s);
+    EXPECT_EQ(ui::collectButton(w)->property("Tag").toInt(), 0);
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    EXPECT_FALSE(ui::collectionTimer(w)->isActive());
+    EXPECT_EQ(ui::collectionTimer(w)->interval(), 3);
+    for (QCheckBox *box : { ui::allSeatClasses(w), ui::softSleepers(w), ui::hardSleepers(w), ui::softSeats(w),
+             ui::hardSeats(w), ui::standingTickets(w), ui::realTimeCollection(w), ui::newListingAlert(w) })
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
-    EXPECT_FALSE(w.isBack_SP->isChecked());
-    EXPECT_EQ(w.isAutoSP->text(), u"实时搜集转让票"_s);
-    EXPECT_EQ(w.isAlert->text(), u"如有新票，弹出提醒"_s);
+    EXPECT_FALSE(ui::listingReturnTrip(w)->isChecked());
+    EXPECT_EQ(ui::realTimeCollection(w)->text(), u"实时搜集转让票"_s);
+    EXPECT_EQ(ui::newListingAlert(w)->text(), u"如有新票，弹出提醒"_s);
 
-    QTableView *grid = w.StringGrid_SP_info;
+    QTableView *grid = ui::listingGrid(w);
     EXPECT_EQ(grid->model()->columnCount(), 10);
     EXPECT_EQ(grid->model()->rowCount(), 50);
     EXPECT_TRUE(grid->isColumnHidden(0));
@@ -223,7 +222,7 @@ TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
         (QStringList { u"序号"_s, QString(), u"车次"_s, u"出发站 - 到达站"_s, u"席别"_s, u"票数"_s,
             u"发车日期"_s, u"信息发布时间"_s, u"数据来源"_s }));
     QStringList items;
-    for (const QAction *a : w.PopupMenu1->actions())
+    for (const QAction *a : ui::listingGridMenu(w)->actions())
         items << (a->isSeparator() ? u"-"_s : a->text());
     EXPECT_EQ(items,
         (QStringList {
@@ -232,14 +231,14 @@ TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
     const QPoint at(20, 20);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &menuEvent);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.PopupMenu1->isVisible(); }, 2000));
-    w.PopupMenu1->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::listingGridMenu(w)->isVisible(); }, 2000));
+    ui::listingGridMenu(w)->hide();
 }
 
 TEST_F(ListingTabTest, bad_inputs_point_the_balloon_at_their_box_and_start_nothing)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
+    MainWindow &w = *window;
     const QString today = fakes.clock->now().date().toString(dateFormat);
     const QString yesterday = fakes.clock->now().date().addDays(-1).toString(dateFormat);
     struct Case
@@ -249,24 +248,24 @@ TEST_F(ListingTabTest, bad_inputs_point_the_balloon_at_their_box_and_start_nothi
         QString message;
     };
     const Case cases[] = {
-        { {}, u"上海"_s, today, w.Text_sp_StartStation, u"    请输入出发站,或者输入车次！"_s },
-        { u"北京"_s, {}, today, w.Text_sp_ArriveStation, u"    请输入到达站，或者车次！"_s },
-        { u"北京"_s, u"上海"_s, u"2011-13-01"_s, w.Text_sp_StartTime,
+        { {}, u"上海"_s, today, ui::listingStartStation(w), u"    请输入出发站,或者输入车次！"_s },
+        { u"北京"_s, {}, today, ui::listingArriveStation(w), u"    请输入到达站，或者车次！"_s },
+        { u"北京"_s, u"上海"_s, u"2011-13-01"_s, ui::listingStartDate(w),
             u"    这是什么日期？请填写正确的日期！"_s },
-        { u"北京"_s, u"上海"_s, yesterday, w.Text_sp_StartTime,
+        { u"北京"_s, u"上海"_s, yesterday, ui::listingStartDate(w),
             u"发车日期已过，莫非您想回到过去？"_s },
     };
     for (const Case &c : cases) {
-        w.Text_sp_StartStation->setText(c.start);
-        w.Text_sp_ArriveStation->setText(c.arrive);
-        w.Text_sp_StartTime->setText(c.date);
-        QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
-        EXPECT_TRUE(w.tooltip->isVisible()) << c.message.toStdString();
-        EXPECT_EQ(w.tooltip->message(), c.message);
-        EXPECT_EQ(w.tooltip->target(), c.box) << c.message.toStdString();
+        ui::listingStartStation(w)->setText(c.start);
+        ui::listingArriveStation(w)->setText(c.arrive);
+        ui::listingStartDate(w)->setText(c.date);
+        QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
+        EXPECT_TRUE(ui::balloon(w)->isVisible()) << c.message.toStdString();
+        EXPECT_EQ(ui::balloon(w)->message(), c.message);
+        EXPECT_EQ(ui::balloon(w)->target(), c.box) << c.message.toStdString();
         EXPECT_TRUE(c.box->hasFocus()) << c.message.toStdString();
-        EXPECT_FALSE(w.isCollectingSP());
-        EXPECT_FALSE(w.N6->isEnabled());
+        EXPECT_FALSE(ui::listingsTab(w)->isCollecting());
+        EXPECT_FALSE(ui::stopCollectingItem(w)->isEnabled());
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -274,18 +273,18 @@ TEST_F(ListingTabTest, bad_inputs_point_the_balloon_at_their_box_and_start_nothi
 TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_and_an_alert)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
-    EXPECT_FALSE(w.tooltip->isVisible());
-    EXPECT_TRUE(w.isCollectingSP());
-    EXPECT_EQ(w.btn_sp_start->text(), u"实时搜集..."_s);
-    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[1].cacheKey());
-    EXPECT_TRUE(w.N6->isEnabled());
-    for (QWidget *input : std::initializer_list<QWidget *> { w.Text_sp_StartStation,
-             w.Text_sp_ArriveStation, w.text_train_sp, w.isBack_SP, w.Text_sp_StartTime })
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
+    EXPECT_FALSE(ui::balloon(w)->isVisible());
+    EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
+    EXPECT_EQ(ui::collectButton(w)->text(), u"实时搜集..."_s);
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[1].cacheKey());
+    EXPECT_TRUE(ui::stopCollectingItem(w)->isEnabled());
+    for (QWidget *input : std::initializer_list<QWidget *> { ui::listingStartStation(w),
+             ui::listingArriveStation(w), ui::listingTrain(w), ui::listingReturnTrip(w), ui::listingStartDate(w) })
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
     for (QWidget *input : std::initializer_list<QWidget *> {
-             w.CheckBox_sp_rw, w.date_range, w.isAutoSP, w.isAlert, w.btn_sp_start })
+             ui::softSleepers(w), ui::listingDateRange(w), ui::realTimeCollection(w), ui::newListingAlert(w), ui::collectButton(w) })
         EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
 
     // Every answer of the fixture sites holds one listing more than the one before.
@@ -293,9 +292,9 @@ TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_an
         [&] { return requestsTo(classifiedsSearch) >= 3 && requestsTo(railwaySearch) >= 3; },
         15000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return column(w, 0).size() >= 10; }, 15000));
-    w.N6->trigger();
-    EXPECT_FALSE(w.Timer_SP_Loop->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([] { return threadFlags->isEmpty(); }, 15000));
+    ui::stopCollectingItem(w)->trigger();
+    EXPECT_FALSE(ui::collectionTimer(w)->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noFetchInFlight(); }, 15000));
 
     const QStringList sources = column(w, 9);
     EXPECT_TRUE(sources.contains(u"58同城"_s));
@@ -308,14 +307,14 @@ TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_an
 
     // Newest first: the release times of the rows' listings never rise.
     QHash<QString, QString> released;
-    for (const TInfo_SP &l : listSP->snapshot())
+    for (const TInfo_SP &l : store().snapshot())
         released.insert(l.id, l.releaseTime);
     const QStringList ids = column(w, 0);
     for (int i = 1; i < ids.size(); ++i)
         EXPECT_GE(released.value(ids[i - 1]), released.value(ids[i])) << i;
 
     ASSERT_FALSE(fakes.sound->played.isEmpty());
-    EXPECT_EQ(fakes.sound->played.front(), tempPath + u"notify.mp3"_s);
+    EXPECT_EQ(fakes.sound->played.front(), window->dataFolder() + u"notify.mp3"_s);
     EXPECT_EQ(fakes.trayIcon->balloons.size(), fakes.sound->played.size());
     EXPECT_EQ(fakes.trayIcon->balloons.front(), (Balloon { alertTitle, alertText }));
     EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
@@ -328,12 +327,12 @@ TEST_F(ListingTabTest, one_fetch_per_source_at_a_time_and_a_stalled_source_holds
     server.add(railwaySearch, fixture::stall(std::string(200, 'x'), 10));
     directFetchLimits = FetchLimits { 0ms, 3s, maxPageBytes };
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return flight->served >= 3; }, 15000));
     EXPECT_EQ(requestsTo(railwaySearch), 1);
-    EXPECT_TRUE(inFlight(u"huochepiao"_s));
+    EXPECT_TRUE(inFlight(ListingSite::Railway));
     // The stalled fetch times out, fails without a word, and the source is fetched again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(railwaySearch) >= 2; }, 15000));
     EXPECT_EQ(flight->most, 1);
@@ -345,45 +344,45 @@ TEST_F(ListingTabTest, stopping_never_checks_the_inputs_and_a_new_start_begins_a
 {
     listingLoopInterval = 1h;
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return column(w, 0).size() >= 3 && threadFlags->isEmpty(); }, 15000));
-    const int firstListings = int(listSP->size());
+        QTest::qWaitFor([&] { return column(w, 0).size() >= 3 && noFetchInFlight(); }, 15000));
+    const int firstListings = int(store().size());
 
     // Past midnight the date the collection started with lies in the past.
     fakes.clock->setNow(fakes.clock->now().addDays(2));
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
-    EXPECT_FALSE(w.tooltip->isVisible());
-    EXPECT_FALSE(w.isCollectingSP());
-    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜索"_s);
-    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
-    EXPECT_FALSE(w.N6->isEnabled());
-    EXPECT_TRUE(w.Text_sp_StartStation->isEnabled() && w.isBack_SP->isEnabled());
-    EXPECT_EQ(listSP->size(), 0u);
-    EXPECT_TRUE(listSP->seenUrls().isEmpty());
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
+    EXPECT_FALSE(ui::balloon(w)->isVisible());
+    EXPECT_FALSE(ui::listingsTab(w)->isCollecting());
+    EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜索"_s);
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    EXPECT_FALSE(ui::stopCollectingItem(w)->isEnabled());
+    EXPECT_TRUE(ui::listingStartStation(w)->isEnabled() && ui::listingReturnTrip(w)->isEnabled());
+    EXPECT_EQ(store().size(), 0u);
+    EXPECT_TRUE(store().seenUrls().isEmpty());
 
     fakes.clock->setNow(QDateTime::currentDateTime());
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
-    EXPECT_TRUE(w.isCollectingSP());
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
+    EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return threadFlags->isEmpty() && listSP->size() > 0; }, 15000));
-    EXPECT_GT(int(listSP->size()), firstListings) << "the same listings are collected again";
+        QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 0; }, 15000));
+    EXPECT_GT(int(store().size()), firstListings) << "the same listings are collected again";
 }
 
 TEST_F(ListingTabTest, enter_in_the_arrival_box_starts_without_discarding)
 {
     listingLoopInterval = 1h;
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     collect(u"http://127.0.0.1/kept.html"_s, u"硬卧"_s);
-    w.Text_sp_ArriveStation->setFocus();
-    QTest::keyClick(w.Text_sp_ArriveStation, Qt::Key_Return);
-    EXPECT_TRUE(w.isCollectingSP());
-    EXPECT_TRUE(listSP->seenUrls().contains(u"http://127.0.0.1/kept.html"_s));
+    ui::listingArriveStation(w)->setFocus();
+    QTest::keyClick(ui::listingArriveStation(w), Qt::Key_Return);
+    EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
+    EXPECT_TRUE(store().seenUrls().contains(u"http://127.0.0.1/kept.html"_s));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return threadFlags->isEmpty() && listSP->size() > 1; }, 15000));
+        QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 1; }, 15000));
     EXPECT_TRUE(column(w, 0).contains(u"0"_s));
 }
 
@@ -391,15 +390,15 @@ TEST_F(ListingTabTest, one_shot_collection_fetches_each_source_once_and_reports_
 {
     server.add(classifiedsSearch, fixture::page("<html>500</html>", fixture::htmlUtf8, 500));
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.isAutoSP, Qt::LeftButton);
-    ASSERT_FALSE(w.isAutoSP->isChecked());
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
-    EXPECT_EQ(w.btn_sp_start->icon().cacheKey(), w.vxImageList1[0].cacheKey());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isCollectingSP(); }, 5000));
-    EXPECT_EQ(w.btn_sp_start->text(), u"开始搜索"_s);
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::realTimeCollection(w), Qt::LeftButton);
+    ASSERT_FALSE(ui::realTimeCollection(w)->isChecked());
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::listingsTab(w)->isCollecting(); }, 5000));
+    EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜索"_s);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return threadFlags->isEmpty() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
+        [&] { return noFetchInFlight() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
 
     const QList<MessageBoxEntry> failure { { MessageBoxKind::Information, u"搜索失败！"_s } };
     EXPECT_EQ(fakes.messageBoxes->shown, failure);
@@ -412,11 +411,11 @@ TEST_F(ListingTabTest, one_shot_collection_reports_a_railway_error_page_as_a_fai
 {
     server.add(railwaySearch, fixture::page("<html>404</html>", fixture::htmlGbk, 404));
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.isAutoSP, Qt::LeftButton);
-    QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::realTimeCollection(w), Qt::LeftButton);
+    QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return threadFlags->isEmpty() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
+        [&] { return noFetchInFlight() && !fakes.messageBoxes->shown.isEmpty(); }, 15000));
 
     const QList<MessageBoxEntry> failure { { MessageBoxKind::Information, u"搜索失败！"_s } };
     EXPECT_EQ(fakes.messageBoxes->shown, failure);
@@ -428,9 +427,9 @@ TEST_F(ListingTabTest, real_time_failures_are_silent_and_retried)
 {
     server.add(classifiedsSearch, fixture::page("<html>500</html>", fixture::htmlUtf8, 500));
     auto window = listingWindow();
-    QTest::mouseClick(window->btn_sp_start, Qt::LeftButton);
+    QTest::mouseClick(ui::collectButton(*window), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(classifiedsSearch) >= 3; }, 15000));
-    EXPECT_TRUE(window->isCollectingSP());
+    EXPECT_TRUE(ui::listingsTab(*window)->isCollecting());
     EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
 }
 
@@ -439,74 +438,74 @@ TEST_F(ListingTabTest, real_time_failures_are_silent_and_retried)
 TEST_F(ListingGridTest, seat_class_boxes_filter_the_grid)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     collect(u"http://127.0.0.1/1.html"_s, u"软卧"_s);
     collect(u"http://127.0.0.1/2.html"_s, u"硬卧"_s);
     collect(u"http://127.0.0.1/3.html"_s, u"无座"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
     ASSERT_EQ(column(w, 5).size(), 3);
 
-    QTest::mouseClick(w.CheckBox_sp_yw, Qt::LeftButton);
+    QTest::mouseClick(ui::hardSleepers(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 5), (QStringList { u"软卧"_s, u"无座"_s }));
-    QTest::mouseClick(w.CheckBox_sp_all, Qt::LeftButton);
+    QTest::mouseClick(ui::allSeatClasses(w), Qt::LeftButton);
     EXPECT_TRUE(column(w, 0).isEmpty());
-    EXPECT_EQ(seatTypeFilter, QString());
-    for (QCheckBox *box : { w.CheckBox_sp_rw, w.CheckBox_sp_yw, w.CheckBox_sp_rz, w.CheckBox_sp_yz,
-             w.CheckBox_sp_zp })
+    EXPECT_EQ(ui::listingsTab(w)->collector().seatClasses(), QString());
+    for (QCheckBox *box : { ui::softSleepers(w), ui::hardSleepers(w), ui::softSeats(w), ui::hardSeats(w),
+             ui::standingTickets(w) })
         EXPECT_FALSE(box->isChecked());
-    QTest::mouseClick(w.CheckBox_sp_zp, Qt::LeftButton);
+    QTest::mouseClick(ui::standingTickets(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 5), QStringList { u"无座"_s });
-    QTest::mouseClick(w.CheckBox_sp_all, Qt::LeftButton);
-    EXPECT_EQ(seatTypeFilter, initialSeatTypeFilter);
+    QTest::mouseClick(ui::allSeatClasses(w), Qt::LeftButton);
+    EXPECT_EQ(ui::listingsTab(w)->collector().seatClasses(), initialSeatTypeFilter);
     EXPECT_EQ(column(w, 5).size(), 3);
 }
 
 TEST_F(ListingGridTest, new_listings_alert_once_and_the_alert_waits_while_alerts_are_off)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     collect(u"http://127.0.0.1/1.html"_s, u"软卧"_s);
-    w.updateInfo_SP();
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
+    ui::listingsTab(w)->refresh();
     EXPECT_EQ(fakes.sound->played.size(), 1);
     EXPECT_EQ(fakes.trayIcon->balloons, QList<Balloon> { (Balloon { alertTitle, alertText }) });
 
     // Listings shown before bring no alert when a seat class comes back.
-    QTest::mouseClick(w.CheckBox_sp_rw, Qt::LeftButton);
-    QTest::mouseClick(w.CheckBox_sp_rw, Qt::LeftButton);
+    QTest::mouseClick(ui::softSleepers(w), Qt::LeftButton);
+    QTest::mouseClick(ui::softSleepers(w), Qt::LeftButton);
     EXPECT_EQ(fakes.sound->played.size(), 1);
 
-    QTest::mouseClick(w.isAlert, Qt::LeftButton);
+    QTest::mouseClick(ui::newListingAlert(w), Qt::LeftButton);
     collect(u"http://127.0.0.1/2.html"_s, u"硬卧"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
     EXPECT_EQ(fakes.sound->played.size(), 1);
-    EXPECT_EQ(newTicketFlag, 1);
-    QTest::mouseClick(w.isAlert, Qt::LeftButton);
-    w.updateInfo_SP();
+    EXPECT_TRUE(ui::listingsTab(w)->collector().alertPending());
+    QTest::mouseClick(ui::newListingAlert(w), Qt::LeftButton);
+    ui::listingsTab(w)->refresh();
     EXPECT_EQ(fakes.sound->played.size(), 2);
     EXPECT_EQ(fakes.trayIcon->balloons.size(), 2);
-    EXPECT_EQ(newTicketFlag, 0);
+    EXPECT_FALSE(ui::listingsTab(w)->collector().alertPending());
 }
 
 TEST_F(ListingGridTest, opening_a_listing_by_id_marks_it_viewed_and_opens_only_web_addresses)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     const QString web
         = collect(u"http://127.0.0.1/zr/1.html"_s, u"软卧"_s, u"2011-08-19 10:05:00"_s);
     const QString upper
         = collect(u"HTTPS://127.0.0.1/zr/2.html"_s, u"软卧"_s, u"2011-08-19 10:04:00"_s);
     const QString script = collect(u"javascript:alert(1)"_s, u"软卧"_s, u"2011-08-19 10:03:00"_s);
     const QString file = collect(u"file:///etc/passwd"_s, u"软卧"_s, u"2011-08-19 10:02:00"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
 
-    QTableView *grid = w.StringGrid_SP_info;
+    QTableView *grid = ui::listingGrid(w);
     for (const QString &id : { script, upper, file }) {
         grid->setCurrentIndex(grid->model()->index(rowOf(w, id), 1));
-        w.N1->trigger();
+        ui::openListingItem(w)->trigger();
     }
     const int row = rowOf(w, web);
     const QRect cell = grid->visualRect(grid->model()->index(row, 3));
@@ -527,36 +526,36 @@ TEST_F(ListingGridTest, opening_a_listing_by_id_marks_it_viewed_and_opens_only_w
 TEST_F(ListingGridTest, removing_viewed_or_all_listings_keeps_them_from_coming_back)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     const QString viewed
         = collect(u"http://127.0.0.1/a.html"_s, u"软卧"_s, u"2011-08-19 10:05:00"_s);
     const QString kept = collect(u"http://127.0.0.1/b.html"_s, u"软卧"_s, u"2011-08-19 10:04:00"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
     selectRow(w, rowOf(w, viewed));
-    w.N1->trigger();
+    ui::openListingItem(w)->trigger();
 
-    w.N4->trigger();
+    ui::removeViewedItem(w)->trigger();
     EXPECT_EQ(column(w, 0), QStringList { kept });
-    w.N5->trigger();
+    ui::removeAllItem(w)->trigger();
     EXPECT_TRUE(column(w, 0).isEmpty());
-    EXPECT_EQ(listSP->size(), 0u);
-    EXPECT_EQ(listSP->seenUrls().size(), 2);
-    EXPECT_EQ(listSP->accept(u"http://127.0.0.1/a.html"_s, [] { return TInfo_SP {}; }),
+    EXPECT_EQ(store().size(), 0u);
+    EXPECT_EQ(store().seenUrls().size(), 2);
+    EXPECT_EQ(store().accept(u"http://127.0.0.1/a.html"_s, [] { return TInfo_SP {}; }),
         ListingStore::Outcome::Seen);
 }
 
 TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     const QString id = collect(u"http://127.0.0.1/t.html"_s, u"软卧"_s, {}, u"T109"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
     selectRow(w, rowOf(w, id));
     // A newer listing takes the first row; the selection stays with T109.
     collect(u"http://127.0.0.1/k.html"_s, u"软卧"_s, u"2011-08-19 10:20:00"_s, u"K21"_s);
-    w.updateInfo_SP();
+    ui::listingsTab(w)->refresh();
     ASSERT_EQ(rowOf(w, id), 1);
     QString name;
     QString train;
@@ -565,7 +564,7 @@ TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
         if (const auto *box = modal->findChild<QLineEdit *>(u"trainNumber"_s))
             train = box->text();
     });
-    w.N2->trigger();
+    ui::listingTimetableItem(w)->trigger();
     EXPECT_EQ(name, u"timetableWindow"_s);
     EXPECT_EQ(train, u"T109"_s);
 }
@@ -578,7 +577,7 @@ TEST_F(ListingGridTest, timetable_item_opens_the_timetable_on_the_rows_train)
 // while a double click on a blank row opens nothing.
 TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
 {
-    using Change = std::function<void(TFormMain &)>;
+    using Change = std::function<void(MainWindow &)>;
     QHash<QString, QString> ids; // listing name → id
     const auto url
         = [](const QString &name) -> QString { return u"http://127.0.0.1/"_s + name + u".html"_s; };
@@ -586,15 +585,15 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
                          const QString &date) {
         ids.insert(name, collect(url(name), seat, u"2011-08-19 "_s + released, u"K21"_s, date));
     };
-    const Change newer = [&](TFormMain &w) {
+    const Change newer = [&](MainWindow &w) {
         add(u"d"_s, u"软卧"_s, u"10:05:00"_s, u"2011-08-26"_s);
-        w.updateInfo_SP();
+        ui::listingsTab(w)->refresh();
     };
-    const Change narrow = [](TFormMain &w) {
-        w.date_range->setCurrentIndex(0);
-        w.updateInfo_SP(); // as after a finished fetch
+    const Change narrow = [](MainWindow &w) {
+        ui::listingDateRange(w)->setCurrentIndex(0);
+        ui::listingsTab(w)->refresh(); // as after a finished fetch
     };
-    const Change click = [](TFormMain &w) { QTest::mouseClick(w.CheckBox_sp_yw, Qt::LeftButton); };
+    const Change click = [](MainWindow &w) { QTest::mouseClick(ui::hardSleepers(w), Qt::LeftButton); };
     struct Case
     {
         const char *what;
@@ -610,19 +609,19 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
             { u"b"_s, u"a"_s }, u"a"_s },
         { "a listing the range leaves out is no longer selected", u"c"_s, narrow,
             { u"b"_s, u"a"_s }, {} },
-        { "opening a listing keeps it selected", u"b"_s, [](TFormMain &w) { w.N1->trigger(); },
+        { "opening a listing keeps it selected", u"b"_s, [](MainWindow &w) { ui::openListingItem(w)->trigger(); },
             { u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
         { "a removed listing is no longer selected", u"b"_s,
-            [](TFormMain &w) {
-                w.N1->trigger();
-                w.N4->trigger();
+            [](MainWindow &w) {
+                ui::openListingItem(w)->trigger();
+                ui::removeViewedItem(w)->trigger();
             },
             { u"c"_s, u"a"_s }, {} },
-        { "removing all empties the grid", u"c"_s, [](TFormMain &w) { w.N5->trigger(); }, {}, {} },
+        { "removing all empties the grid", u"c"_s, [](MainWindow &w) { ui::removeAllItem(w)->trigger(); }, {}, {} },
         { "the start button's discard empties the grid, even when it starts nothing", u"a"_s,
-            [](TFormMain &w) {
-                w.Text_sp_StartStation->clear();
-                QTest::mouseClick(w.btn_sp_start, Qt::LeftButton);
+            [](MainWindow &w) {
+                ui::listingStartStation(w)->clear();
+                QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
             },
             {}, {} },
         { "a seat class box keeps a listing it still shows selected", u"a"_s, click,
@@ -633,17 +632,17 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        resetSharedState();
+        proxyInForce.set({});
         ids.clear();
         fakes.shell->opened.clear();
         auto window = listingWindow();
-        TFormMain &w = *window;
-        QTableView *grid = w.StringGrid_SP_info;
-        w.Text_sp_StartTime->setText(u"2011-08-25"_s);
+        MainWindow &w = *window;
+        QTableView *grid = ui::listingGrid(w);
+        ui::listingStartDate(w)->setText(u"2011-08-25"_s);
         add(u"a"_s, u"软卧"_s, u"10:01:00"_s, u"2011-08-25"_s);
         add(u"b"_s, u"硬卧"_s, u"10:02:00"_s, u"2011-08-25"_s);
         add(u"c"_s, u"软卧"_s, u"10:03:00"_s, u"2011-08-27"_s);
-        w.updateInfo_SP();
+        ui::listingsTab(w)->refresh();
         ASSERT_EQ(column(w, 0), (QStringList { ids[u"c"_s], ids[u"b"_s], ids[u"a"_s] }));
         const int selectRow = c.select.isEmpty() ? 5 : rowOf(w, ids[c.select]);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -671,7 +670,7 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
         // The selected listing's own page, and nothing from a blank row.
         const qsizetype openedBefore = fakes.shell->opened.size();
         const QStringList marksBefore = column(w, 2);
-        w.N1->trigger();
+        ui::openListingItem(w)->trigger();
         const int row = c.selected.isEmpty() ? int(shown.size()) + 1 : int(selected.front().row());
         doubleClick(grid, grid->visualRect(grid->model()->index(row, 3)).center());
         const QStringList opened = fakes.shell->opened.mid(openedBefore);
@@ -688,13 +687,13 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
 TEST_F(ListingGridTest, seat_class_boxes_scroll_the_grid_to_its_top)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    w.Text_sp_StartTime->clear();
+    MainWindow &w = *window;
+    ui::listingStartDate(w)->clear();
     for (int i = 0; i < 80; ++i)
         collect(u"http://127.0.0.1/%1.html"_s.arg(i), u"软卧"_s);
-    w.updateInfo_SP();
-    QScrollBar *bar = w.StringGrid_SP_info->verticalScrollBar();
-    for (QCheckBox *box : { w.CheckBox_sp_zp, w.CheckBox_sp_zp, w.CheckBox_sp_all }) {
+    ui::listingsTab(w)->refresh();
+    QScrollBar *bar = ui::listingGrid(w)->verticalScrollBar();
+    for (QCheckBox *box : { ui::standingTickets(w), ui::standingTickets(w), ui::allSeatClasses(w) }) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             bar->setValue(bar->maximum());
             return bar->value() > 10;
@@ -707,12 +706,12 @@ TEST_F(ListingGridTest, seat_class_boxes_scroll_the_grid_to_its_top)
 TEST_F(ListingGridTest, return_trip_box_swaps_the_stations_both_ways)
 {
     auto window = listingWindow();
-    TFormMain &w = *window;
-    QTest::mouseClick(w.isBack_SP, Qt::LeftButton);
-    EXPECT_EQ(w.Text_sp_StartStation->text(), u"上海"_s);
-    EXPECT_EQ(w.Text_sp_ArriveStation->text(), u"北京"_s);
-    QTest::mouseClick(w.isBack_SP, Qt::LeftButton);
-    EXPECT_EQ(w.Text_sp_StartStation->text(), u"北京"_s);
+    MainWindow &w = *window;
+    QTest::mouseClick(ui::listingReturnTrip(w), Qt::LeftButton);
+    EXPECT_EQ(ui::listingStartStation(w)->text(), u"上海"_s);
+    EXPECT_EQ(ui::listingArriveStation(w)->text(), u"北京"_s);
+    QTest::mouseClick(ui::listingReturnTrip(w), Qt::LeftButton);
+    EXPECT_EQ(ui::listingStartStation(w)->text(), u"北京"_s);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
 #include "platform/Error.h"
@@ -47,8 +47,9 @@ TEST_P(InputChecks, name_the_first_problem_and_its_box)
 }
 
 INSTANTIATE_TEST_SUITE_P(RemainingTickets, InputChecks,
-    ::testing::Values(InputCase { "both_stations_empty_names_the_departure", {}, {},
-                          u"2011-08-19"_s, RemainingTicketInputProblem { RemainingTicketInput::StartStation, noDeparture } },
+    ::testing::Values(
+        InputCase { "both_stations_empty_names_the_departure", {}, {}, u"2011-08-19"_s,
+            RemainingTicketInputProblem { RemainingTicketInput::StartStation, noDeparture } },
         InputCase { "empty_departure_comes_before_a_bad_date", {}, u"上海"_s, u"abc"_s,
             RemainingTicketInputProblem { RemainingTicketInput::StartStation, noDeparture } },
         InputCase { "empty_arrival", u"北京"_s, {}, u"2011-08-19"_s,
@@ -206,7 +207,8 @@ protected:
     SharedRemainingTicketAnswer carried;
     platform::MessagePort port { nullptr, [this](const platform::WindowMessage &m) {
                                     messages.append(m.msg);
-                                    const auto *payload = m.payloadAs<SharedRemainingTicketAnswer>();
+                                    const auto *payload
+                                        = m.payloadAs<SharedRemainingTicketAnswer>();
                                     carried = payload ? *payload : nullptr;
                                 } };
 
@@ -214,7 +216,7 @@ protected:
 
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         server.addSite(fixture::registerRemainingTicketsSite);
     }
 

@@ -3,7 +3,6 @@
 
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "common/UrlEncoding.h"
 #include "platform/DateEdit.h"
@@ -49,23 +48,23 @@ protected:
         setCurrentSites(sites);
     }
 
-    static bool idle(const TFormMain &w)
+    static bool idle(const MainWindow &w)
     {
-        return w.btn_yp_start->isEnabled() && !w.AniIndicatorYP->isVisible();
+        return ui::queryButton(w)->isEnabled() && !ui::queryIndicator(w)->isVisible();
     }
 
     // Runs a query from the button and waits until the tab is idle again.
-    static void query(TFormMain &w)
+    static void query(MainWindow &w)
     {
-        QTest::mouseClick(w.btn_yp_start, Qt::LeftButton);
+        QTest::mouseClick(ui::queryButton(w), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return idle(w); }, 10000));
     }
 
-    static QStringList column(const TFormMain &w, int c)
+    static QStringList column(const MainWindow &w, int c)
     {
         QStringList texts;
-        for (int r = 0; r < w.StringGrid_yp_info->rowCount(); ++r) {
-            const QTableWidgetItem *item = w.StringGrid_yp_info->item(r, c);
+        for (int r = 0; r < ui::remainingTicketGrid(w)->rowCount(); ++r) {
+            const QTableWidgetItem *item = ui::remainingTicketGrid(w)->item(r, c);
             texts << (item ? item->text() : QString());
         }
         while (!texts.isEmpty() && texts.last().isEmpty())
@@ -73,11 +72,11 @@ protected:
         return texts;
     }
 
-    static QStringList rowTexts(const TFormMain &w, int r)
+    static QStringList rowTexts(const MainWindow &w, int r)
     {
         QStringList texts;
-        for (int c = 0; c < w.StringGrid_yp_info->columnCount(); ++c)
-            texts << w.StringGrid_yp_info->item(r, c)->text();
+        for (int c = 0; c < ui::remainingTicketGrid(w)->columnCount(); ++c)
+            texts << ui::remainingTicketGrid(w)->item(r, c)->text();
         return texts;
     }
 };
@@ -88,65 +87,65 @@ const QStringList allTrains { u" G1"_s, u" D321"_s, u" Z21"_s, u" T109"_s, u" K1
 TEST_F(RemainingTicketsTabTest, a_query_fills_the_grid_with_the_answer)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    EXPECT_EQ(w.StringGrid_yp_info->columnCount(), 14);
-    EXPECT_EQ(w.StringGrid_yp_info->horizontalHeaderItem(0)->text(), u" 车次"_s);
-    EXPECT_EQ(w.StringGrid_yp_info->horizontalHeaderItem(11)->text(), u"始发站 - 终点站"_s);
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
-    w.Text_yp_StartTime->setText(u"2011-8-22"_s);
+    MainWindow &w = *window;
+    EXPECT_EQ(ui::remainingTicketGrid(w)->columnCount(), 14);
+    EXPECT_EQ(ui::remainingTicketGrid(w)->horizontalHeaderItem(0)->text(), u" 车次"_s);
+    EXPECT_EQ(ui::remainingTicketGrid(w)->horizontalHeaderItem(11)->text(), u"始发站 - 终点站"_s);
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
+    ui::remainingStartDate(w)->setText(u"2011-8-22"_s);
     query(w);
 
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target,
         "/yupiao/Default.aspx?A=%E5%8C%97%E4%BA%AC&B=%E4%B8%8A%E6%B5%B7&C=&D=3&S=0");
-    EXPECT_EQ(w.Text1->text(), sourceNote);
-    EXPECT_EQ(w.Text1->textFormat(), Qt::PlainText);
-    EXPECT_EQ(w.StringGrid_yp_info->rowCount(), 50);
+    EXPECT_EQ(ui::sourceNote(w)->text(), sourceNote);
+    EXPECT_EQ(ui::sourceNote(w)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(ui::remainingTicketGrid(w)->rowCount(), 50);
     EXPECT_EQ(column(w, 0), allTrains); // the train without a number is not shown
     EXPECT_EQ(rowTexts(w, 0),
         (QStringList { u" G1"_s, u"北京南"_s, u"上海虹桥"_s, u"09:00"_s, u"13:48"_s, u"有"_s,
             u"23"_s, u"--"_s, u"--"_s, u"--"_s, u"0"_s, u"北京南 - 上海虹桥"_s, u"4小时48分"_s,
             u"高速"_s }));
-    EXPECT_TRUE(w.Text_yp_StartStation->isEnabled());
-    EXPECT_TRUE(w.Text_yp_StartTime->isEnabled());
-    EXPECT_TRUE(w.isBack_YP->isEnabled());
+    EXPECT_TRUE(ui::remainingStartStation(w)->isEnabled());
+    EXPECT_TRUE(ui::remainingStartDate(w)->isEnabled());
+    EXPECT_TRUE(ui::remainingReturnTrip(w)->isEnabled());
 }
 
 TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_request)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
     query(w);
     ASSERT_EQ(column(w, 0), allTrains);
 
-    QTest::mouseClick(w.CheckBox_yp_gt, Qt::LeftButton);
-    EXPECT_FALSE(w.CheckBox_yp_gt->isChecked());
+    QTest::mouseClick(ui::highSpeedTrains(w), Qt::LeftButton);
+    EXPECT_FALSE(ui::highSpeedTrains(w)->isChecked());
     QStringList noG = allTrains;
     noG.removeAll(u" G1"_s);
     noG.removeAll(u" G13"_s);
     EXPECT_EQ(column(w, 0), noG);
-    QTest::mouseClick(w.CheckBox_yp_gt, Qt::LeftButton);
+    QTest::mouseClick(ui::highSpeedTrains(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), allTrains);
 
     // 普快 also stands for the train numbers that begin with a digit.
-    QTest::mouseClick(w.CheckBox_yp_pk, Qt::LeftButton);
+    QTest::mouseClick(ui::ordinaryTrains(w), Qt::LeftButton);
     EXPECT_FALSE(column(w, 0).contains(u" 1461"_s));
-    QTest::mouseClick(w.CheckBox_yp_pk, Qt::LeftButton);
+    QTest::mouseClick(ui::ordinaryTrains(w), Qt::LeftButton);
 
-    QTest::mouseClick(w.CheckBox_yp_all, Qt::LeftButton);
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList());
-    for (QCheckBox *box : { w.CheckBox_yp_cj, w.CheckBox_yp_gt, w.CheckBox_yp_dc, w.CheckBox_yp_zd,
-             w.CheckBox_yp_tk, w.CheckBox_yp_ks, w.CheckBox_yp_pk, w.CheckBox_yp_lk })
+    for (QCheckBox *box : { ui::intercityTrains(w), ui::highSpeedTrains(w), ui::multipleUnitTrains(w), ui::directTrains(w),
+             ui::expressTrains(w), ui::fastTrains(w), ui::ordinaryTrains(w), ui::extraTrains(w) })
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
-    QTest::mouseClick(w.CheckBox_yp_lk, Qt::LeftButton);
+    QTest::mouseClick(ui::extraTrains(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList { u" L71"_s });
-    EXPECT_FALSE(w.CheckBox_yp_all->isChecked()); // the type boxes leave the all-box alone
+    EXPECT_FALSE(ui::allTrainTypes(w)->isChecked()); // the type boxes leave the all-box alone
 
-    QTest::mouseClick(w.CheckBox_yp_all, Qt::LeftButton);
-    EXPECT_TRUE(w.CheckBox_yp_lk->isChecked());
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
+    EXPECT_TRUE(ui::extraTrains(w)->isChecked());
     EXPECT_EQ(column(w, 0), allTrains);
     EXPECT_EQ(server.requestCount(), 1u);
 }
@@ -154,9 +153,9 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
 TEST_F(RemainingTicketsTabTest, a_failure_keeps_the_last_answer_on_screen)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
     query(w);
     ASSERT_EQ(column(w, 0), allTrains);
 
@@ -173,42 +172,42 @@ TEST_F(RemainingTicketsTabTest, a_failure_keeps_the_last_answer_on_screen)
         { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk) },
     };
     for (const auto &f : failures) {
-        w.Text1->clear();
+        ui::sourceNote(w)->clear();
         answerFrom(f.prefix, f.route);
         query(w);
-        EXPECT_EQ(w.Text1->text(), failureText) << f.prefix;
+        EXPECT_EQ(ui::sourceNote(w)->text(), failureText) << f.prefix;
         EXPECT_EQ(column(w, 0), allTrains) << f.prefix;
-        EXPECT_TRUE(w.Text_yp_ArriveStation->isEnabled()) << f.prefix;
+        EXPECT_TRUE(ui::remainingArriveStation(w)->isEnabled()) << f.prefix;
     }
 
     // The rows on screen were the earlier answer's; the list holds this query's: none.
-    QTest::mouseClick(w.CheckBox_yp_zd, Qt::LeftButton);
+    QTest::mouseClick(ui::directTrains(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList());
 }
 
 TEST_F(RemainingTicketsTabTest, a_stalled_answer_shows_the_busy_tab_then_the_failure)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
     answerFrom("/slow", fixture::stall(fixture::remainingTicketsPage(), 50));
-    QTest::mouseClick(w.btn_yp_start, Qt::LeftButton);
-    EXPECT_TRUE(w.AniIndicatorYP->isVisible());
-    for (QWidget *input : std::initializer_list<QWidget *> { w.Text_yp_StartStation,
-             w.Text_yp_ArriveStation, w.Text_yp_StartTime, w.isBack_YP, w.btn_yp_start })
+    QTest::mouseClick(ui::queryButton(w), Qt::LeftButton);
+    EXPECT_TRUE(ui::queryIndicator(w)->isVisible());
+    for (QWidget *input : std::initializer_list<QWidget *> { ui::remainingStartStation(w),
+             ui::remainingArriveStation(w), ui::remainingStartDate(w), ui::remainingReturnTrip(w), ui::queryButton(w) })
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
-    EXPECT_TRUE(w.CheckBox_yp_gt->isEnabled());
+    EXPECT_TRUE(ui::highSpeedTrains(w)->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return idle(w); }, 10000));
-    EXPECT_EQ(w.Text1->text(), failureText);
+    EXPECT_EQ(ui::sourceNote(w)->text(), failureText);
 }
 
 TEST_F(RemainingTicketsTabTest, an_answer_without_rows_empties_the_grid)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
     query(w);
     ASSERT_FALSE(column(w, 0).isEmpty());
 
@@ -218,63 +217,63 @@ TEST_F(RemainingTicketsTabTest, an_answer_without_rows_empties_the_grid)
                       "<tr><td>车次</td></tr></table></div>"));
     query(w);
     EXPECT_EQ(column(w, 0), QStringList());
-    EXPECT_EQ(w.StringGrid_yp_info->rowCount(), 50);
-    EXPECT_EQ(w.Text1->text(), sourceNote);
+    EXPECT_EQ(ui::remainingTicketGrid(w)->rowCount(), 50);
+    EXPECT_EQ(ui::sourceNote(w)->text(), sourceNote);
 }
 
 TEST_F(RemainingTicketsTabTest, an_input_problem_shows_a_balloon_and_sends_nothing)
 {
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
-    w.Text_yp_StartTime->setText(u"2011-08-18"_s);
-    QTest::mouseClick(w.btn_yp_start, Qt::LeftButton);
-    EXPECT_TRUE(w.tooltip->isVisible());
-    EXPECT_EQ(w.tooltip->message(), u"发车日期已过，莫非您想回到过去？"_s);
-    EXPECT_EQ(w.tooltip->target(), w.Text_yp_StartTime);
-    EXPECT_TRUE(w.Text_yp_StartTime->hasFocus());
-    EXPECT_TRUE(w.btn_yp_start->isEnabled());
-    EXPECT_EQ(w.Text1->text(), QString());
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
+    ui::remainingStartDate(w)->setText(u"2011-08-18"_s);
+    QTest::mouseClick(ui::queryButton(w), Qt::LeftButton);
+    EXPECT_TRUE(ui::balloon(w)->isVisible());
+    EXPECT_EQ(ui::balloon(w)->message(), u"发车日期已过，莫非您想回到过去？"_s);
+    EXPECT_EQ(ui::balloon(w)->target(), ui::remainingStartDate(w));
+    EXPECT_TRUE(ui::remainingStartDate(w)->hasFocus());
+    EXPECT_TRUE(ui::queryButton(w)->isEnabled());
+    EXPECT_EQ(ui::sourceNote(w)->text(), QString());
 
     // A query that starts hides the balloon and stops its bobbing.
-    w.Text_yp_StartTime->setText(u"2011-08-19"_s);
+    ui::remainingStartDate(w)->setText(u"2011-08-19"_s);
     query(w);
-    EXPECT_FALSE(w.tooltip->isVisible());
-    EXPECT_FALSE(w.tooltip->isBobbing());
+    EXPECT_FALSE(ui::balloon(w)->isVisible());
+    EXPECT_FALSE(ui::balloon(w)->isBobbing());
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(RemainingTicketsTabTest, return_box_swaps_the_stations_each_time)
 {
     auto window = newWindow();
-    TFormMain &w = *window;
-    w.Text_yp_StartStation->setText(u"北京"_s);
-    w.Text_yp_ArriveStation->setText(u"上海"_s);
-    QTest::mouseClick(w.isBack_YP, Qt::LeftButton);
-    EXPECT_EQ(w.Text_yp_StartStation->text(), u"上海"_s);
-    EXPECT_EQ(w.Text_yp_ArriveStation->text(), u"北京"_s);
-    QTest::mouseClick(w.isBack_YP, Qt::LeftButton);
-    EXPECT_EQ(w.Text_yp_StartStation->text(), u"北京"_s);
-    EXPECT_EQ(w.Text_yp_ArriveStation->text(), u"上海"_s);
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
+    QTest::mouseClick(ui::remainingReturnTrip(w), Qt::LeftButton);
+    EXPECT_EQ(ui::remainingStartStation(w)->text(), u"上海"_s);
+    EXPECT_EQ(ui::remainingArriveStation(w)->text(), u"北京"_s);
+    QTest::mouseClick(ui::remainingReturnTrip(w), Qt::LeftButton);
+    EXPECT_EQ(ui::remainingStartStation(w)->text(), u"北京"_s);
+    EXPECT_EQ(ui::remainingArriveStation(w)->text(), u"上海"_s);
 }
 
 TEST_F(RemainingTicketsTabTest, typing_initials_and_enter_twice_runs_the_query)
 {
     realStations = true;
     auto window = newActiveWindow();
-    TFormMain &w = *window;
-    ASSERT_EQ(stationList->size(), 26);
-    w.Text_yp_StartStation->setFocus();
-    QTest::keyClicks(w.Text_yp_StartStation, u"bj"_s);
-    QTest::keyClick(w.Text_yp_StartStation, Qt::Key_Return);
-    ASSERT_TRUE(w.Text_yp_ArriveStation->hasFocus());
-    QTest::keyClicks(w.Text_yp_ArriveStation, u"sh"_s);
-    QTest::keyClick(w.Text_yp_ArriveStation, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Text1->text() == sourceNote; }, 10000));
+    MainWindow &w = *window;
+    ASSERT_EQ(window->stations()->size(), 26);
+    ui::remainingStartStation(w)->setFocus();
+    QTest::keyClicks(ui::remainingStartStation(w), u"bj"_s);
+    QTest::keyClick(ui::remainingStartStation(w), Qt::Key_Return);
+    ASSERT_TRUE(ui::remainingArriveStation(w)->hasFocus());
+    QTest::keyClicks(ui::remainingArriveStation(w), u"sh"_s);
+    QTest::keyClick(ui::remainingArriveStation(w), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::sourceNote(w)->text() == sourceNote; }, 10000));
 
-    const QString from = w.Text_yp_StartStation->text();
-    const QString to = w.Text_yp_ArriveStation->text();
+    const QString from = ui::remainingStartStation(w)->text();
+    const QString to = ui::remainingArriveStation(w)->text();
     EXPECT_TRUE(from.startsWith(u"北京"_s)) << from.toStdString();
     EXPECT_FALSE(to.isEmpty());
     ASSERT_EQ(server.requestCount(), 1u);

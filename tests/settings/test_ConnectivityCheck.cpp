@@ -3,7 +3,6 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/SharedState.h"
 #include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
@@ -33,7 +32,7 @@ class ConnectivityCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         m_site.addSite(fixture::registerAllSites);
         m_proxy.enableProxy("traveller", "s3cret");
     }

@@ -1,7 +1,6 @@
 // The network settings window: its boxes, OK and Cancel, and the connectivity check.
 
 #include "common/ProxySettings.h"
-#include "common/SharedState.h"
 #include "common/Sites.h"
 #include "platform/Worker.h"
 #include "settings/ui/NetworkSettingsWindow.h"
@@ -64,7 +63,7 @@ class NetworkSettingsWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         m_site.addSite(fixture::registerAllSites);
         setCurrentSites(fixture::fixtureSites(m_site.base()));
         m_proxy.enableProxy("traveller", "s3cret");
@@ -197,8 +196,8 @@ TEST_F(NetworkSettingsWindowTest, ok_stores_the_settings_as_typed)
     c.proxyType->setCurrentIndex(1);
     fill(c, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s);
     QTest::mouseClick(c.okButton, Qt::LeftButton);
-    EXPECT_EQ(
-        proxyInForce.get(), (ProxySettings { 1, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s }));
+    EXPECT_EQ(proxyInForce.get(),
+        (ProxySettings { 1, u"proxy.example"_s, u"80a"_s, u"bob"_s, u"p w"_s }));
     EXPECT_TRUE(m_fakes.messageBoxes->shown.isEmpty());
 }
 

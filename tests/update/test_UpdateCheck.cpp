@@ -1,7 +1,7 @@
 // The update check: how a fetched document is read, and the answers the check posts.
 
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
 #include "platform/Cancel.h"
@@ -137,7 +137,7 @@ class UpdateCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         m_server.addSite(fixture::registerAllSites);
         m_sites = fixture::fixtureSites(m_server.base());
     }

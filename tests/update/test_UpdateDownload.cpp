@@ -2,7 +2,6 @@
 // way the file is put in place, against the maker's fixture site.
 
 #include "common/ProxySettings.h"
-#include "common/SharedState.h"
 #include "common/WindowMessages.h"
 #include "platform/Cancel.h"
 #include "platform/Error.h"
@@ -43,7 +42,7 @@ class UpdateDownload : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         m_server.addSite(fixture::registerAllSites);
         ASSERT_TRUE(m_dir.isValid());
     }

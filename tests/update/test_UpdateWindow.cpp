@@ -1,6 +1,6 @@
 // The update window: the offer, the download with its progress, completion and failure.
 
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
 #include "platform/Worker.h"
@@ -76,7 +76,7 @@ class UpdateWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         m_site.addSite(fixture::registerAllSites);
         setCurrentSites(fixture::fixtureSites(m_site.base()));
         m_offer.url = m_site.base() + QString::fromStdString(fixture::releaseTarget);

@@ -2,7 +2,7 @@
 
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
 #include "platform/Http.h"
@@ -36,7 +36,7 @@ protected:
         m_sites = fixture::fixtureSites(m_site.base());
     }
 
-    void SetUp() override { resetSharedState(); }
+    void SetUp() override { proxyInForce.set({}); }
 
     // Runs the query for `code` and waits for its one message.
     quint32 run(const QString &code, const FetchLimits &limits = htmlFetchLimits)

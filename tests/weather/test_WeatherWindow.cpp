@@ -1,7 +1,7 @@
 // The weather window, offscreen, on a small database and the fixture weather service.
 
 #include "common/PageFetch.h"
-#include "common/SharedState.h"
+#include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "platform/Compositor.h"
 #include "platform/Database.h"
@@ -116,7 +116,7 @@ class WeatherWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSharedState();
+        proxyInForce.set({});
         writeWeatherDatabase(m_dataFolder + u"Merovant.db"_s);
         m_site.addSite(fixture::registerAllSites);
         m_savedSites = currentSites();
@@ -127,7 +127,7 @@ protected:
     void TearDown() override
     {
         setCurrentSites(m_savedSites);
-        resetSharedState();
+        proxyInForce.set({});
     }
 
     OpenWindow open()

@@ -1,8 +1,6 @@
-// The filter boxes and the grid helper, on real widgets.
+// Emptying and scrolling a result grid, on real widgets.
 
 #include "common/Filters.h"
-#include "common/SharedState.h"
-#include "common/ui/FilterBoxes.h"
 #include "common/ui/GridScrolling.h"
 #include "tests/support/Printers.h"
 
@@ -20,13 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window with one filter box and a filled grid, the box wired as the windows wire theirs.
-class FilterBox : public ::testing::Test
+// A window with a filled grid.
+class GridScrolling : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        resetSharedState();
         auto *layout = new QVBoxLayout(&m_window);
         m_box = new QCheckBox(u"普快"_s, &m_window);
         m_box->setChecked(true);
@@ -38,7 +35,6 @@ protected:
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
-    void TearDown() override { resetSharedState(); }
 
     void fillGrid()
     {
@@ -71,47 +67,7 @@ protected:
     QTableWidget *m_grid = nullptr;
 };
 
-TEST_F(FilterBox, clicking_a_train_type_box_removes_then_appends_its_letter)
-{
-    QObject::connect(m_box, &QCheckBox::clicked, m_box,
-        [this] { updateTrainTypeFilter(u"P"_s, m_box, m_grid); });
-
-    click();
-    EXPECT_FALSE(m_box->isChecked());
-    EXPECT_EQ(trainTypeFilter, u"CGDZTKL"_s);
-    EXPECT_TRUE(gridIsEmpty());
-    EXPECT_EQ(m_grid->rowCount(), 40);
-
-    fillGrid();
-    click();
-    EXPECT_TRUE(m_box->isChecked());
-    EXPECT_EQ(trainTypeFilter, u"CGDZTKLP"_s);
-    EXPECT_TRUE(gridIsEmpty());
-}
-
-TEST_F(FilterBox, clicking_a_seat_box_removes_every_copy_and_appends_one)
-{
-    seatTypeFilter = u"ALL|RW|YW|RW|"_s;
-    QObject::connect(m_box, &QCheckBox::clicked, m_box,
-        [this] { updateSeatTypeFilter(u"RW|"_s, m_box, m_grid); });
-
-    click();
-    EXPECT_EQ(seatTypeFilter, u"ALL|YW|"_s);
-    click();
-    EXPECT_EQ(seatTypeFilter, u"ALL|YW|RW|"_s);
-    QTest::keyClick(m_box, Qt::Key_Space); // the keyboard clicks the same way
-    EXPECT_EQ(seatTypeFilter, u"ALL|YW|"_s);
-}
-
-TEST_F(FilterBox, setting_a_box_from_code_changes_no_filter)
-{
-    QObject::connect(m_box, &QCheckBox::clicked, m_box,
-        [this] { updateTrainTypeFilter(u"P"_s, m_box, m_grid); });
-    m_box->setChecked(false);
-    EXPECT_EQ(trainTypeFilter, initialTrainTypeFilter);
-}
-
-TEST_F(FilterBox, clear_grid_empties_cells_and_scrolls_up_one_row_at_most)
+TEST_F(GridScrolling, clear_grid_empties_cells_and_scrolls_up_one_row_at_most)
 {
     QScrollBar *bar = m_grid->verticalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 5; }));

@@ -1,0 +1,584 @@
+#include "listings/ui/ListingsTab.h"
+
+#include "common/SoundPlayback.h"
+#include "common/WindowMessages.h"
+#include "common/ui/GridScrolling.h"
+#include "common/ui/StationCompleter.h"
+#include "listings/ClassifiedsListingSource.h"
+#include "listings/ListingStore.h"
+#include "listings/ListingView.h"
+#include "listings/RailwayListingSource.h"
+#include "listings/ui/ListingGridModel.h"
+#include "platform/DateEdit.h"
+#include "platform/ErrorGuard.h"
+#include "platform/TooltipBalloon.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString alertTitle = u"Ambrolin提示"_s;
+const QString alertText = u"搜集到新的火车票转让信息，请及时查看！！"_s;
+const QString failureText = u"搜索失败！"_s;
+const QString alertSoundFile = u"notify.mp3"_s;
+
+constexpr int inputHeight = 22;
+
+const char *const tabStyle = R"(
+#listingQueryPanel {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
+    border-radius: 4px; }
+#listingsTab > QLabel, #listingsTab > QCheckBox { color: #E0E0E0; }
+#listingCompletionList { background: white; border: 1px solid #2d6aa3; }
+#collectButton {
+    color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
+#collectButton:hover { background: #f39a33; }
+#listingGrid {
+    background: white; alternate-background-color: #f2f6fb;
+    gridline-color: #d5dee8; border: 1px solid #9fb4cc; }
+#listingGrid QHeaderView::section {
+    background: #dfe8f2; color: #24496e; border: none;
+    border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
+)";
+
+// The seat-class boxes: name, caption and the code of their class in the filter.
+struct SeatClassBox
+{
+    QString name;
+    QString caption;
+    QString code;
+};
+
+const SeatClassBox seatClassBoxes[] = {
+    { u"softSleepers"_s, u"软卧"_s, u"RW|"_s },
+    { u"hardSleepers"_s, u"硬卧"_s, u"YW|"_s },
+    { u"softSeats"_s, u"软座/一等座"_s, u"RZ|"_s },
+    { u"hardSeats"_s, u"硬座/二等座"_s, u"YZ|"_s },
+    { u"standingTickets"_s, u"站票"_s, u"ZP|"_s },
+};
+
+QLabel *newLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *newTextBox(const QString &objectName, int width, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setClearButtonEnabled(true);
+    box->setFixedSize(width, inputHeight);
+    return box;
+}
+
+QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    box->setChecked(true);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+// The start button's glyphs, drawn here: a magnifier while idle, a beacon sending out
+// waves while collecting.
+QPixmap glyphCanvas()
+{
+    QPixmap pixmap(36, 36);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+QIcon drawIdleGlyph()
+{
+    QPixmap pixmap = glyphCanvas();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QPointF(7.5, 7.5), 5.0, 5.0);
+    painter.drawLine(QPointF(11.2, 11.2), QPointF(16.0, 16.0));
+    return QIcon(pixmap);
+}
+
+QIcon drawCollectingGlyph()
+{
+    QPixmap pixmap = glyphCanvas();
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xff, 0xf3, 0xc4));
+    painter.drawEllipse(QPointF(9.0, 9.0), 2.4, 2.4);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    for (const qreal r : { 5.0, 8.0 }) {
+        const QRectF box(9.0 - r, 9.0 - r, 2 * r, 2 * r);
+        painter.drawArc(box, -45 * 16, 90 * 16);
+        painter.drawArc(box, 135 * 16, 90 * 16);
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
+    : QWidget(parent)
+    , m_setup(std::move(setup))
+{
+    setObjectName(u"listingsTab"_s);
+    setStyleSheet(QString::fromUtf8(tabStyle));
+    m_port = new platform::MessagePort(this,
+        platform::guardedHandler(m_setup.services.messageBoxes, this,
+            [this](const platform::WindowMessage &m) { onMessage(m); }));
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(u"listingQueryPanel"_s);
+    panel->setAttribute(Qt::WA_StyledBackground);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(16, 40, 16, 8);
+    layout->setVerticalSpacing(0);
+    layout->addWidget(panel, 0, 0, 2, 1);
+    layout->addLayout(buildQueryRow(), 0, 0);
+    layout->addLayout(buildFilterRow(), 1, 0);
+    layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+    layout->addWidget(buildGrid(), 3, 0);
+    layout->setRowStretch(3, 1);
+    buildGridMenu();
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"collectionTimer"_s);
+    m_timer->setInterval(ListingCollector::firstRoundDelay);
+
+    m_completer = new StationCompleter(m_setup.stations, this, u"listingCompletionList"_s,
+        [this](const std::function<void()> &handler) { guarded(handler); });
+    connectControls();
+}
+
+ListingsTab::~ListingsTab() = default;
+
+void ListingsTab::guarded(const std::function<void()> &handler)
+{
+    platform::runGuarded(*m_setup.services.messageBoxes, this, handler);
+}
+
+// The search inputs and the start button.
+QHBoxLayout *ListingsTab::buildQueryRow()
+{
+    m_startStation = newTextBox(u"startStation"_s, 130, this);
+    m_arriveStation = newTextBox(u"arriveStation"_s, 130, this);
+    m_train = newTextBox(u"train"_s, 86, this);
+    m_startDate = new platform::DateEdit(m_setup.services.clock, this);
+    m_startDate->setObjectName(u"startDate"_s);
+    m_startDate->setFixedSize(160, inputHeight);
+    m_dateRange = new QComboBox(this);
+    m_dateRange->setObjectName(u"dateRange"_s);
+    for (int days = 1; days <= dateRangeEntries; ++days)
+        m_dateRange->addItem(QString::number(days) + u" 天之内"_s);
+    m_dateRange->setCurrentIndex(0);
+    m_glyphs = { drawIdleGlyph(), drawCollectingGlyph() };
+    m_collectButton = new QPushButton(m_glyphs[0], u"开始搜集"_s, this);
+    m_collectButton->setObjectName(u"collectButton"_s);
+    m_collectButton->setFixedSize(112, 28);
+    m_collectButton->setCursor(Qt::PointingHandCursor);
+
+    auto *inputs = new QHBoxLayout;
+    inputs->setContentsMargins(14, 12, 14, 8);
+    inputs->setSpacing(6);
+    inputs->addWidget(newLabel(u"出发站"_s, this));
+    inputs->addWidget(m_startStation);
+    inputs->addSpacing(10);
+    inputs->addWidget(newLabel(u"目的站"_s, this));
+    inputs->addWidget(m_arriveStation);
+    inputs->addSpacing(10);
+    inputs->addWidget(newLabel(u"车   次"_s, this));
+    inputs->addWidget(m_train);
+    inputs->addSpacing(10);
+    inputs->addWidget(newLabel(u"发车日"_s, this));
+    inputs->addWidget(m_startDate);
+    inputs->addWidget(m_dateRange);
+    inputs->addStretch(1);
+    inputs->addWidget(m_collectButton);
+    return inputs;
+}
+
+// The seat-class boxes (all ticked at start) and the collection's switches.
+QHBoxLayout *ListingsTab::buildFilterRow()
+{
+    m_allSeatClasses = newCheckBox(u"allSeatClasses"_s, u"全部"_s, this);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(14, 2, 14, 10);
+    row->setSpacing(14);
+    row->addWidget(new QLabel(u"席   别"_s, this));
+    row->addWidget(m_allSeatClasses);
+    for (const SeatClassBox &seat : seatClassBoxes) {
+        QCheckBox *box = newCheckBox(seat.name, seat.caption, this);
+        m_seatClassBoxes.emplace_back(box, seat.code);
+        row->addWidget(box);
+    }
+    m_returnTrip = newCheckBox(u"returnTrip"_s, u"返程"_s, this);
+    m_returnTrip->setChecked(false);
+    m_realTime = newCheckBox(u"realTimeCollection"_s, u"实时搜集转让票"_s, this);
+    m_alerts = newCheckBox(u"newListingAlert"_s, u"如有新票，弹出提醒"_s, this);
+    row->addStretch(1);
+    for (QCheckBox *box : { m_returnTrip, m_realTime, m_alerts })
+        row->addWidget(box);
+    return row;
+}
+
+QWidget *ListingsTab::buildGrid()
+{
+    m_gridModel = new ListingGridModel(this);
+    m_grid = new QTableView(this);
+    QTableView *grid = m_grid;
+    grid->setObjectName(u"listingGrid"_s);
+    grid->setModel(m_gridModel);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    const int widths[listingGridColumns] = { 0, 46, 30, 76, 190, 110, 50, 100, 150, 100 };
+    for (int column = 0; column < listingGridColumns; ++column)
+        grid->setColumnWidth(column, widths[column]);
+    // The listing's id: how a row leads to its listing, never shown.
+    grid->setColumnHidden(idColumn, true);
+    return grid;
+}
+
+void ListingsTab::buildGridMenu()
+{
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(u"listingGridMenu"_s);
+    const auto item = [this](const QString &objectName, const QString &text) {
+        QAction *action = m_gridMenu->addAction(text);
+        action->setObjectName(objectName);
+        return action;
+    };
+    m_openListing = item(u"openListing"_s, u"查看联系方式"_s);
+    m_timetable = item(u"listingTimetable"_s, u"时刻表/票价"_s);
+    m_gridMenu->addSeparator();
+    m_removeViewed = item(u"removeViewedListings"_s, u"清除查看过的"_s);
+    m_removeAll = item(u"removeAllListings"_s, u"清除当前所有"_s);
+}
+
+void ListingsTab::connectControls()
+{
+    connect(m_collectButton, &QPushButton::clicked, this,
+        [this] { guarded([this] { collectButtonClicked(); }); });
+    connect(m_timer, &QTimer::timeout, this, [this] { guarded([this] { runRound(); }); });
+    connect(m_returnTrip, &QCheckBox::stateChanged, this,
+        [this] { guarded([this] { swapStations(); }); });
+    connect(m_allSeatClasses, &QCheckBox::clicked, this,
+        [this](bool checked) { guarded([&] { allSeatClassesClicked(checked); }); });
+    for (const auto &[box, code] : m_seatClassBoxes) {
+        connect(box, &QCheckBox::clicked, this, [this, code = code](bool checked) {
+            guarded([&] { seatClassClicked(code, checked); });
+        });
+    }
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+        [this] { guarded([this] { openSelectedListing(); }); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    const std::pair<QAction *, void (ListingsTab::*)()> items[] = {
+        { m_openListing, &ListingsTab::openSelectedListing },
+        { m_timetable, &ListingsTab::askForTimetable },
+        { m_removeViewed, &ListingsTab::removeViewedListings },
+        { m_removeAll, &ListingsTab::removeAllListings },
+    };
+    for (const auto &[item, handler] : items) {
+        connect(item, &QAction::triggered, this,
+            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    }
+    m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
+    m_completer->attach(m_arriveStation, [this] { startOrStop(); });
+    // Leaving one of these inputs hides the balloon; the date box has no such handler.
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_train })
+        input->installEventFilter(this);
+}
+
+bool ListingsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a focus that moves within the program counts, not another window's activation.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+        guarded([this] { m_setup.balloon->hideBalloon(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+ListingSearchInputs ListingsTab::inputs() const
+{
+    return { m_startStation->text(), m_arriveStation->text(), m_train->text(), m_startDate->text(),
+        m_dateRange->currentIndex() };
+}
+
+void ListingsTab::showInputs(const ListingSearchInputs &inputs)
+{
+    m_startStation->setText(inputs.startStation);
+    m_arriveStation->setText(inputs.arriveStation);
+    m_train->setText(inputs.train);
+    m_startDate->setText(inputs.startDate);
+    m_dateRange->setCurrentIndex(inputs.dateRange);
+}
+
+void ListingsTab::focusStartStation()
+{
+    m_startStation->setFocus();
+}
+
+// ---- start and stop -----------------------------------------------------------------
+
+// Every click begins afresh: the listings collected so far and their addresses go, and
+// their rows with them.
+void ListingsTab::collectButtonClicked()
+{
+    m_setup.balloon->hideBalloon();
+    m_setup.store->discardAll();
+    m_gridModel->clear();
+    startOrStop();
+}
+
+void ListingsTab::startOrStop()
+{
+    // A stop is never refused, not even when the date has passed since the start.
+    if (m_collector.isCollecting()) {
+        m_timer->setInterval(ListingCollector::firstRoundDelay);
+        stopCollecting();
+        return;
+    }
+    const QDate today = m_setup.services.clock->now().date();
+    if (const auto problem = checkSPInputs(m_startStation->text(), m_arriveStation->text(),
+            m_train->text(), m_startDate->text(), today)) {
+        QWidget *box = problem->box == SPInput::StartStation ? m_startStation
+            : problem->box == SPInput::ArriveStation         ? m_arriveStation
+                                                             : m_startDate;
+        // The focus moves first: leaving another input then hides the old balloon, not this one.
+        box->setFocus();
+        m_setup.balloon->showFor(problem->message, box);
+        return;
+    }
+    m_timer->setInterval(ListingCollector::firstRoundDelay);
+    m_collector.start();
+    m_timer->start();
+    m_collectButton->setText(u"实时搜集..."_s);
+    if (m_realTime->isChecked())
+        m_collectButton->setIcon(m_glyphs[1]);
+    emit collectingChanged(true);
+    setSearchInputsEnabled(false);
+}
+
+// Fetches in flight go on: their listings still arrive and are shown.
+void ListingsTab::stopCollecting()
+{
+    m_collector.stop();
+    m_timer->stop();
+    m_collectButton->setText(u"开始搜索"_s);
+    m_collectButton->setIcon(m_glyphs[0]);
+    emit collectingChanged(false);
+    setSearchInputsEnabled(true);
+}
+
+void ListingsTab::setSearchInputsEnabled(bool enabled)
+{
+    for (QWidget *input : std::initializer_list<QWidget *> {
+             m_startStation, m_arriveStation, m_train, m_returnTrip, m_startDate })
+        input->setEnabled(enabled);
+}
+
+// ---- the loop and the two sites -----------------------------------------------------
+
+// One round: a fetch from each site that has none in flight. Without real-time collection
+// this round is the last.
+void ListingsTab::runRound()
+{
+    if (!m_realTime->isChecked())
+        stopCollecting();
+    m_timer->setInterval(int(m_setup.loopInterval.count()));
+    const ListingSearchInputs in = inputs();
+    for (const ListingSite site : m_collector.beginRound())
+        startFetch(site, in);
+}
+
+// A fetch that cannot be started ends as a failed one does: its failure message ends the
+// site's fetch, so the site is never left blocked.
+void ListingsTab::startFetch(ListingSite site, const ListingSearchInputs &in)
+{
+    FetchContext context;
+    context.fetcher = m_setup.services.fetcher;
+    context.cancel = m_setup.cancel->newToken();
+    const bool classifieds = site == ListingSite::Classifieds;
+    try {
+        if (classifieds) {
+            ThreadSP_58(getSPUrl_58(in.startStation, in.arriveStation, in.train, in.startDate),
+                m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
+                m_setup.fetchLimits);
+        } else {
+            ThreadSP_huochepiao(
+                getSPUrl_huochepiao(in.startStation, in.arriveStation, in.train, in.startDate),
+                m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
+                m_setup.directFetchLimits);
+        }
+    } catch (...) {
+        platform::postMessage(
+            m_port->handle(), classifieds ? MsgClassifiedsFailed : MsgRailwayListingsFailed);
+    }
+}
+
+void ListingsTab::onMessage(const platform::WindowMessage &message)
+{
+    switch (message.msg) {
+    case MsgClassifiedsDone:
+        fetchFinished(ListingSite::Classifieds);
+        break;
+    case MsgClassifiedsFailed:
+        fetchFailed(ListingSite::Classifieds);
+        break;
+    case MsgRailwayListingsDone:
+        fetchFinished(ListingSite::Railway);
+        break;
+    case MsgRailwayListingsFailed:
+        fetchFailed(ListingSite::Railway);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListingsTab::fetchFinished(ListingSite site)
+{
+    m_collector.fetchEnded(site);
+    refresh();
+}
+
+// While collecting in real time a failure passes without a word; the next round retries.
+void ListingsTab::fetchFailed(ListingSite site)
+{
+    m_collector.fetchEnded(site);
+    if (!m_realTime->isChecked())
+        m_setup.services.messageBoxes->information(this, failureText);
+}
+
+// ---- the grid -------------------------------------------------------------------------
+
+// The grid shows a copy of the store taken under its lock, and nothing else: rows below
+// the kept listings are blank. A listing shown for the first time raises the alert.
+void ListingsTab::refresh()
+{
+    const ListingFilter filter { m_startDate->text(), m_dateRange->currentText(),
+        m_collector.seatClasses() };
+    bool anyNew = false;
+    m_setup.store->takeForDisplay(ListingFilterTest(filter), anyNew, m_shown);
+    m_gridModel->showListings(m_shown, m_setup.services.clock->now());
+    scrollGridUpOneRow(m_grid);
+    if (m_collector.alertAfterRefresh(anyNew, m_alerts->isChecked())) {
+        playSound(*m_setup.services.sound, m_setup.dataFolder + alertSoundFile);
+        m_setup.services.trayIcon->showMessage(alertTitle, alertText);
+    }
+}
+
+// After a grid action the refresh rewrites every row; the grid moves up one row more, as
+// when it is emptied first.
+void ListingsTab::refreshAfterGridAction()
+{
+    scrollGridUpOneRow(m_grid);
+    refresh();
+}
+
+// The selection belongs to a listing, not to a row: it follows the listing through every
+// refresh and goes when the listing is no longer shown.
+const TInfo_SP *ListingsTab::selectedListing() const
+{
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? nullptr : m_gridModel->listingAt(selected.front().row());
+}
+
+// The row leads to its listing by the listing's id, never by its place in the grid.
+void ListingsTab::openSelectedListing()
+{
+    const TInfo_SP *listing = selectedListing();
+    if (!listing)
+        return;
+    const std::optional<QString> url = m_setup.store->markViewed(listing->id);
+    if (url && isListingWebAddress(*url))
+        m_setup.services.shell->openUrl(*url);
+    refreshAfterGridAction();
+}
+
+void ListingsTab::askForTimetable()
+{
+    const TInfo_SP *listing = selectedListing();
+    // A copy: the grid goes on refreshing while the timetable window is open.
+    const QString train = listing ? listing->train : QString();
+    if (train.isEmpty())
+        return;
+    emit timetableRequested(train);
+}
+
+// The removed listings' addresses stay recorded: they are not collected again.
+void ListingsTab::removeViewedListings()
+{
+    m_setup.store->removeViewed();
+    refreshAfterGridAction();
+}
+
+void ListingsTab::removeAllListings()
+{
+    m_setup.store->removeAll();
+    refreshAfterGridAction();
+}
+
+// ---- seat classes and the return trip -------------------------------------------------
+
+// Connected to the box's click, so the box already shows its new state. The grid then
+// shows its first rows, whatever it showed before.
+void ListingsTab::seatClassClicked(const QString &code, bool shown)
+{
+    m_collector.setSeatClassShown(code, shown);
+    refresh();
+    m_grid->scrollToTop();
+}
+
+// Unticked, no class is shown and the grid stays empty until a class box is ticked.
+void ListingsTab::allSeatClassesClicked(bool shown)
+{
+    for (const auto &[box, code] : m_seatClassBoxes)
+        box->setChecked(shown);
+    m_collector.setAllSeatClassesShown(shown);
+    if (shown)
+        refresh();
+    else
+        m_gridModel->clear();
+    m_grid->scrollToTop();
+}
+
+void ListingsTab::swapStations()
+{
+    const QString start = m_startStation->text();
+    m_startStation->setText(m_arriveStation->text());
+    m_arriveStation->setText(start);
+}

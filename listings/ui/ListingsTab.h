@@ -1,0 +1,155 @@
+#pragma once
+
+// The transfer-listing tab: the search inputs, the collection's start button and switches,
+// the seat-class boxes, and the listing grid with its menu. The fetches of the two listing
+// sites answer the tab's own message port.
+
+#include "common/PageFetch.h"
+#include "listings/ListingCollector.h"
+#include "platform/Cancel.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+
+#include <QIcon>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ListingGridModel;
+class ListingStore;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class StationCompleter;
+struct TInfo_SP;
+
+namespace platform {
+class DateEdit;
+class TooltipBalloon;
+} // namespace platform
+
+// What the tab needs from the main window.
+struct ListingsTabSetup
+{
+    platform::Services services;
+    // The main window's balloon, through which the tab reports an input that fails a check.
+    platform::TooltipBalloon *balloon = nullptr;
+    // The station names the completion list offers (filled after the window has started).
+    std::shared_ptr<const QStringList> stations;
+    // The collected listings, shared with the fetches in flight.
+    std::shared_ptr<ListingStore> store;
+    // The data folder (ending in "/"), which holds the alert sound.
+    QString dataFolder;
+    // Every fetch carries a token of this group; it lives as long as the tab.
+    platform::CancelGroup *cancel = nullptr;
+    // The limits of the classifieds site's fetches, and of the railway site's (a direct
+    // connection).
+    FetchLimits fetchLimits = htmlFetchLimits;
+    FetchLimits directFetchLimits = rawFetchLimits;
+    // The time between two rounds of fetches after the first.
+    std::chrono::milliseconds loopInterval { 5000 };
+};
+
+// The five inputs, as the history file keeps them.
+struct ListingSearchInputs
+{
+    QString startStation;
+    QString arriveStation;
+    QString train;
+    QString startDate;
+    int dateRange = 0;
+};
+
+class ListingsTab final : public QWidget
+{
+    Q_OBJECT
+public:
+    ListingsTab(ListingsTabSetup setup, QWidget *parent);
+    ~ListingsTab() override;
+
+    ListingSearchInputs inputs() const;
+    void showInputs(const ListingSearchInputs &inputs);
+    void focusStartStation();
+
+    // Starts a collection after checking the inputs, or stops the running one.
+    void startOrStop();
+    void stopCollecting();
+    bool isCollecting() const { return m_collector.isCollecting(); }
+    const ListingCollector &collector() const { return m_collector; }
+    // The start button's glyphs: idle, collecting.
+    const std::array<QIcon, 2> &startButtonGlyphs() const { return m_glyphs; }
+
+    // Shows the collected listings that pass the filters, newest first, then alerts.
+    void refresh();
+
+signals:
+    void collectingChanged(bool collecting);
+    // "时刻表/票价" of the grid's menu: the timetable of this train is wanted.
+    void timetableRequested(const QString &train);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHBoxLayout *buildQueryRow();
+    QHBoxLayout *buildFilterRow();
+    QWidget *buildGrid();
+    void buildGridMenu();
+    void connectControls();
+    void guarded(const std::function<void()> &handler);
+    void onMessage(const platform::WindowMessage &message);
+
+    void collectButtonClicked();
+    void setSearchInputsEnabled(bool enabled);
+    void runRound();
+    void startFetch(ListingSite site, const ListingSearchInputs &in);
+    void fetchFinished(ListingSite site);
+    void fetchFailed(ListingSite site);
+    void refreshAfterGridAction();
+    const TInfo_SP *selectedListing() const;
+    void openSelectedListing();
+    void askForTimetable();
+    void removeViewedListings();
+    void removeAllListings();
+    void seatClassClicked(const QString &code, bool shown);
+    void allSeatClassesClicked(bool shown);
+    void swapStations();
+
+    ListingsTabSetup m_setup;
+    platform::MessagePort *m_port = nullptr;
+    ListingCollector m_collector;
+    StationCompleter *m_completer = nullptr;
+    QLineEdit *m_startStation = nullptr;
+    QLineEdit *m_arriveStation = nullptr;
+    QLineEdit *m_train = nullptr;
+    platform::DateEdit *m_startDate = nullptr;
+    QComboBox *m_dateRange = nullptr;
+    QPushButton *m_collectButton = nullptr;
+    std::array<QIcon, 2> m_glyphs;
+    QCheckBox *m_allSeatClasses = nullptr;
+    std::vector<std::pair<QCheckBox *, QString>> m_seatClassBoxes;
+    QCheckBox *m_returnTrip = nullptr;
+    QCheckBox *m_realTime = nullptr;
+    QCheckBox *m_alerts = nullptr;
+    QTableView *m_grid = nullptr;
+    ListingGridModel *m_gridModel = nullptr;
+    QMenu *m_gridMenu = nullptr;
+    QAction *m_openListing = nullptr;
+    QAction *m_timetable = nullptr;
+    QAction *m_removeViewed = nullptr;
+    QAction *m_removeAll = nullptr;
+    QTimer *m_timer = nullptr;
+    // The listings of a refresh are gathered here; the grid's model hands back the storage
+    // of those it showed before, so that a refresh of thousands of listings reuses it.
+    std::vector<TInfo_SP> m_shown;
+};

@@ -1,0 +1,418 @@
+#include "remaining/ui/RemainingTicketsTab.h"
+
+#include "common/DateTexts.h"
+#include "common/WindowMessages.h"
+#include "common/ui/GridScrolling.h"
+#include "common/ui/StationCompleter.h"
+#include "platform/DateEdit.h"
+#include "platform/ErrorGuard.h"
+#include "platform/TooltipBalloon.h"
+#include "remaining/RemainingTicketQuery.h"
+#include "remaining/TrainTypeFilter.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The official ticketing site, named in the note on the data's freshness.
+const QString officialSiteDomain = u"www.12306.cn"_s;
+
+QString sourceNote()
+{
+    return u"'--'代表无此席别，'0'代表票已售完。     官方("_s + officialSiteDomain
+        + u")数据每10分钟更新一次，查询结果仅供参考，具体以车站提供信息为准。"_s;
+}
+
+const QString failureText = u"连接远程数据源超时，请重新查询！"_s;
+
+constexpr int inputHeight = 22;
+
+const char *const tabStyle = R"(
+#remainingQueryPanel {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
+    border-radius: 4px; }
+#remainingTicketsTab > QLabel, #remainingTicketsTab > QCheckBox { color: #E0E0E0; }
+#remainingCompletionList { background: white; border: 1px solid #2d6aa3; }
+#remainingTicketsTab > QLabel#sourceNote { color: #33475b; padding: 2px 0; }
+#queryButton {
+    color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
+#queryButton:hover { background: #f39a33; }
+#queryButton:disabled { color: #ead7c0; background: #b99c7e; border-color: #9c8063; }
+#queryIndicator { border: 1px solid #9fb4cc; border-radius: 3px; background: #24496e; }
+#queryIndicator::chunk { background: #f7a645; }
+#remainingTicketGrid {
+    background: white; alternate-background-color: #f2f6fb;
+    gridline-color: #d5dee8; border: 1px solid #9fb4cc; }
+#remainingTicketGrid QHeaderView::section {
+    background: #dfe8f2; color: #24496e; border: none;
+    border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
+)";
+
+// The grid's columns: head and width (the last column takes the rest).
+struct GridColumn
+{
+    QString head;
+    int width;
+};
+
+const GridColumn gridColumns[] = {
+    { u" 车次"_s, 62 },
+    { u"出发站"_s, 80 },
+    { u"到达站"_s, 80 },
+    { u"发时"_s, 48 },
+    { u"到时"_s, 48 },
+    { u"硬座/二等座"_s, 84 },
+    { u"软座/一等座"_s, 84 },
+    { u"硬卧"_s, 46 },
+    { u"软卧"_s, 46 },
+    { u"高级卧"_s, 52 },
+    { u"无座"_s, 46 },
+    { u"始发站 - 终点站"_s, 150 },
+    { u"运行时间"_s, 86 },
+    { u"车型"_s, 60 },
+};
+
+// The train-type boxes: name, caption and the letter their trains' numbers begin with.
+struct TrainTypeBox
+{
+    QString name;
+    QString caption;
+    QString letter;
+};
+
+const TrainTypeBox trainTypeBoxes[] = {
+    { u"intercityTrains"_s, u"城际"_s, u"C"_s },
+    { u"highSpeedTrains"_s, u"高铁"_s, u"G"_s },
+    { u"multipleUnitTrains"_s, u"动车"_s, u"D"_s },
+    { u"directTrains"_s, u"直达"_s, u"Z"_s },
+    { u"expressTrains"_s, u"特快"_s, u"T"_s },
+    { u"fastTrains"_s, u"快速"_s, u"K"_s },
+    { u"ordinaryTrains"_s, u"普快"_s, u"P"_s },
+    { u"extraTrains"_s, u"临客"_s, u"L"_s },
+};
+
+QLabel *newLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *newStationBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setClearButtonEnabled(true);
+    box->setFixedSize(130, inputHeight);
+    return box;
+}
+
+QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    box->setChecked(true);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+// Writes a cell, reusing its item.
+void setCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+} // namespace
+
+RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget *parent)
+    : QWidget(parent)
+    , m_setup(std::move(setup))
+    , m_trainTypes(std::make_unique<TrainTypeFilter>())
+{
+    setObjectName(u"remainingTicketsTab"_s);
+    m_port = new platform::MessagePort(this,
+        platform::guardedHandler(m_setup.services.messageBoxes, this,
+            [this](const platform::WindowMessage &m) { onMessage(m); }));
+
+    // The query panel's background lies under the two rows of inputs, which stay children
+    // of the tab.
+    auto *panel = new QWidget(this);
+    panel->setObjectName(u"remainingQueryPanel"_s);
+    panel->setAttribute(Qt::WA_StyledBackground);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(16, 40, 16, 8);
+    layout->setVerticalSpacing(0);
+    layout->addWidget(panel, 0, 0, 2, 1);
+    layout->addLayout(buildQueryRow(), 0, 0);
+    layout->addLayout(buildFilterRow(), 1, 0);
+    layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+    layout->addWidget(buildGrid(), 3, 0);
+    layout->setRowStretch(3, 1);
+    m_note = new QLabel(this);
+    m_note->setObjectName(u"sourceNote"_s);
+    m_note->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_note, 4, 0);
+
+    m_completer = new StationCompleter(m_setup.stations, this, u"remainingCompletionList"_s,
+        [this](const std::function<void()> &handler) { guarded(handler); });
+    connectControls();
+    setStyleSheet(QString::fromUtf8(tabStyle));
+}
+
+RemainingTicketsTab::~RemainingTicketsTab() = default;
+
+void RemainingTicketsTab::guarded(const std::function<void()> &handler)
+{
+    platform::runGuarded(*m_setup.services.messageBoxes, this, handler);
+}
+
+// The inputs, the return-trip box, the search button and the busy indicator.
+QHBoxLayout *RemainingTicketsTab::buildQueryRow()
+{
+    m_startStation = newStationBox(u"startStation"_s, this);
+    m_arriveStation = newStationBox(u"arriveStation"_s, this);
+    m_startDate = new platform::DateEdit(m_setup.services.clock, this);
+    m_startDate->setObjectName(u"startDate"_s);
+    m_startDate->setFixedSize(160, inputHeight);
+    m_returnTrip = new QCheckBox(u"返程"_s, this);
+    m_returnTrip->setObjectName(u"returnTrip"_s);
+    m_returnTrip->setCursor(Qt::PointingHandCursor);
+    m_queryButton = new QPushButton(u"查  询"_s, this);
+    m_queryButton->setObjectName(u"queryButton"_s);
+    m_queryButton->setFixedSize(84, 28);
+    m_queryButton->setCursor(Qt::PointingHandCursor);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(u"queryIndicator"_s);
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    m_busy->setFixedSize(140, 10);
+    m_busy->setEnabled(false);
+    m_busy->hide();
+
+    auto *inputs = new QHBoxLayout;
+    inputs->setContentsMargins(14, 12, 14, 8);
+    inputs->setSpacing(6);
+    inputs->addWidget(newLabel(u"出发站："_s, this));
+    inputs->addWidget(m_startStation);
+    inputs->addSpacing(14);
+    inputs->addWidget(newLabel(u"到达站："_s, this));
+    inputs->addWidget(m_arriveStation);
+    inputs->addSpacing(14);
+    inputs->addWidget(newLabel(u"发车日期："_s, this));
+    inputs->addWidget(m_startDate);
+    inputs->addSpacing(14);
+    inputs->addWidget(m_returnTrip);
+    inputs->addSpacing(18);
+    inputs->addWidget(m_queryButton);
+    inputs->addStretch(1);
+    inputs->addWidget(m_busy);
+    return inputs;
+}
+
+// The train-type boxes, all ticked at start.
+QHBoxLayout *RemainingTicketsTab::buildFilterRow()
+{
+    m_allTrainTypes = newCheckBox(u"allTrainTypes"_s, u"全选"_s, this);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(14, 2, 14, 10);
+    row->setSpacing(14);
+    row->addWidget(new QLabel(u"车型："_s, this));
+    row->addWidget(m_allTrainTypes);
+    for (const TrainTypeBox &type : trainTypeBoxes) {
+        QCheckBox *box = newCheckBox(type.name, type.caption, this);
+        m_trainTypeBoxes.emplace_back(box, type.letter);
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+QWidget *RemainingTicketsTab::buildGrid()
+{
+    m_grid = new QTableWidget(minimumGridRows, int(std::size(gridColumns)), this);
+    QTableWidget *grid = m_grid;
+    grid->setObjectName(u"remainingTicketGrid"_s);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    int column = 0;
+    for (const GridColumn &c : gridColumns) {
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(c.head));
+        grid->setColumnWidth(column, c.width);
+        ++column;
+    }
+    return grid;
+}
+
+void RemainingTicketsTab::connectControls()
+{
+    connect(
+        m_queryButton, &QPushButton::clicked, this, [this] { guarded([this] { startQuery(); }); });
+    connect(m_returnTrip, &QCheckBox::stateChanged, this,
+        [this] { guarded([this] { swapStations(); }); });
+    connect(m_allTrainTypes, &QCheckBox::clicked, this,
+        [this](bool checked) { guarded([&] { allTrainTypesClicked(checked); }); });
+    for (const auto &[box, letter] : m_trainTypeBoxes) {
+        connect(box, &QCheckBox::clicked, this, [this, letter = letter](bool checked) {
+            guarded([&] { trainTypeClicked(letter, checked); });
+        });
+    }
+    m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
+    m_completer->attach(m_arriveStation, [this] { startQuery(); });
+    // Leaving one of the three inputs hides the balloon.
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_startDate })
+        input->installEventFilter(this);
+}
+
+bool RemainingTicketsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only a focus that moves within the program counts, not another window's activation.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+        guarded([this] { m_setup.balloon->hideBalloon(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+RemainingTicketInputs RemainingTicketsTab::inputs() const
+{
+    return { m_startStation->text(), m_arriveStation->text(), m_startDate->text() };
+}
+
+void RemainingTicketsTab::showInputs(const RemainingTicketInputs &inputs)
+{
+    m_startStation->setText(inputs.startStation);
+    m_arriveStation->setText(inputs.arriveStation);
+    m_startDate->setText(inputs.startDate);
+}
+
+void RemainingTicketsTab::startQuery()
+{
+    m_setup.balloon->hideBalloon();
+    m_setup.balloon->stopAnimation();
+    const QString start = m_startStation->text();
+    const QString arrive = m_arriveStation->text();
+    const QString date = m_startDate->text();
+    const QDate today = m_setup.services.clock->now().date();
+    if (const auto problem = checkRemainingTicketInputs(start, arrive, date, today)) {
+        QWidget *box = problem->input == RemainingTicketInput::StartStation ? m_startStation
+            : problem->input == RemainingTicketInput::ArriveStation         ? m_arriveStation
+                                                                            : m_startDate;
+        // The focus moves first: leaving another input then hides the old balloon, not this one.
+        box->setFocus();
+        m_setup.balloon->showFor(problem->message, box);
+        return;
+    }
+    const QString url
+        = remainingTicketsUrl(start, arrive, readDate(date).toString(dateFormat), today);
+
+    // The grid goes on showing the previous answer until the new one has arrived.
+    m_answer.reset();
+    setQuerying(true);
+    FetchContext context;
+    context.fetcher = m_setup.services.fetcher;
+    context.cancel = m_setup.cancel->newToken();
+    startRemainingTicketQuery(url, m_port->handle(), std::move(context), m_setup.fetchLimits);
+}
+
+void RemainingTicketsTab::setQuerying(bool querying)
+{
+    for (QWidget *input : std::initializer_list<QWidget *> {
+             m_startStation, m_arriveStation, m_startDate, m_returnTrip, m_queryButton })
+        input->setEnabled(!querying);
+    m_busy->setEnabled(querying);
+    m_busy->setVisible(querying);
+}
+
+void RemainingTicketsTab::showAnswer()
+{
+    clearGrid(m_grid);
+    std::vector<const RemainingTicket *> rows;
+    if (m_answer)
+        rows = m_trainTypes->shownTrains(*m_answer);
+
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setRowCount(std::max(int(rows.size()), minimumGridRows));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const RemainingTicket &r = *rows[size_t(i)];
+        const QString cells[] = { u" "_s + r.train, r.startStation, r.arriveStation, r.startTime,
+            r.arriveTime, r.hardSeats, r.softSeats, r.hardSleepers, r.softSleepers,
+            r.deluxeSleepers, r.withoutSeat, r.firstAndLastStation, r.travelTime, r.trainType };
+        for (int column = 0; column < int(std::size(cells)); ++column)
+            setCell(m_grid, i, column, cells[column]);
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_grid->scrollToTop();
+}
+
+// Connected to the box's click, so the box already shows its new state.
+void RemainingTicketsTab::trainTypeClicked(const QString &letter, bool shown)
+{
+    clearGrid(m_grid);
+    m_trainTypes->setTypeShown(letter, shown);
+    showAnswer();
+}
+
+void RemainingTicketsTab::allTrainTypesClicked(bool shown)
+{
+    clearGrid(m_grid);
+    for (const auto &[box, letter] : m_trainTypeBoxes)
+        box->setChecked(shown);
+    m_trainTypes->setAllShown(shown);
+    if (shown)
+        showAnswer();
+}
+
+void RemainingTicketsTab::swapStations()
+{
+    const QString start = m_startStation->text();
+    m_startStation->setText(m_arriveStation->text());
+    m_arriveStation->setText(start);
+}
+
+void RemainingTicketsTab::onMessage(const platform::WindowMessage &message)
+{
+    if (message.msg == MsgDone) {
+        if (const auto *answer = message.payloadAs<SharedRemainingTicketAnswer>())
+            answerArrived(*answer);
+    } else if (message.msg == MsgFailed) {
+        queryFailed();
+    }
+}
+
+void RemainingTicketsTab::answerArrived(SharedRemainingTicketAnswer answer)
+{
+    m_answer = std::move(answer);
+    showAnswer();
+    setQuerying(false);
+    m_note->setText(sourceNote());
+}
+
+void RemainingTicketsTab::queryFailed()
+{
+    m_note->setText(failureText);
+    setQuerying(false);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// The remaining-ticket tab: the query's inputs, the train-type boxes, the answer's grid and
+// the note under it. Its query worker answers the tab's own message port.
+
+#include "common/PageFetch.h"
+#include "platform/Cancel.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "remaining/RemainingTicket.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class StationCompleter;
+class TrainTypeFilter;
+
+namespace platform {
+class DateEdit;
+class TooltipBalloon;
+} // namespace platform
+
+// What the tab needs from the main window.
+struct RemainingTicketsTabSetup
+{
+    platform::Services services;
+    // The main window's balloon, through which the tab reports an input that fails a check.
+    platform::TooltipBalloon *balloon = nullptr;
+    // The station names the completion list offers (filled after the window has started).
+    std::shared_ptr<const QStringList> stations;
+    // Every query carries a token of this group; it lives as long as the tab.
+    platform::CancelGroup *cancel = nullptr;
+    FetchLimits fetchLimits = htmlFetchLimits;
+};
+
+// The three inputs, as the history file keeps them.
+struct RemainingTicketInputs
+{
+    QString startStation;
+    QString arriveStation;
+    QString startDate;
+};
+
+class RemainingTicketsTab final : public QWidget
+{
+    Q_OBJECT
+public:
+    RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget *parent);
+    ~RemainingTicketsTab() override;
+
+    // The remaining-ticket grid never shows fewer rows than this.
+    static constexpr int minimumGridRows = 50;
+
+    RemainingTicketInputs inputs() const;
+    void showInputs(const RemainingTicketInputs &inputs);
+
+    // Checks the inputs and starts a query; a failed check shows the balloon instead.
+    void startQuery();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHBoxLayout *buildQueryRow();
+    QHBoxLayout *buildFilterRow();
+    QWidget *buildGrid();
+    void connectControls();
+    void guarded(const std::function<void()> &handler);
+    void onMessage(const platform::WindowMessage &message);
+
+    void setQuerying(bool querying);
+    void showAnswer();
+    void answerArrived(SharedRemainingTicketAnswer answer);
+    void queryFailed();
+    void trainTypeClicked(const QString &letter, bool shown);
+    void allTrainTypesClicked(bool shown);
+    void swapStations();
+
+    RemainingTicketsTabSetup m_setup;
+    platform::MessagePort *m_port = nullptr;
+    StationCompleter *m_completer = nullptr;
+    QLineEdit *m_startStation = nullptr;
+    QLineEdit *m_arriveStation = nullptr;
+    platform::DateEdit *m_startDate = nullptr;
+    QCheckBox *m_returnTrip = nullptr;
+    QPushButton *m_queryButton = nullptr;
+    QProgressBar *m_busy = nullptr;
+    QCheckBox *m_allTrainTypes = nullptr;
+    std::vector<std::pair<QCheckBox *, QString>> m_trainTypeBoxes;
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_note = nullptr;
+    // The last answer (none while a query runs) and the train types shown.
+    SharedRemainingTicketAnswer m_answer;
+    std::unique_ptr<TrainTypeFilter> m_trainTypes;
+};
