@@ -27,14 +27,15 @@ const QDateTime now(QDate(2011, 8, 19), QTime(10, 30));
 void fillStore(ListingStore &store, int count, int variant = 0)
 {
     for (int i = 0; i < count * variant; ++i)
-        store.accept(u"http://127.0.0.1/skipped/%1.html"_s.arg(i), [] { return TInfo_SP {}; });
+        store.accept(
+            u"http://127.0.0.1/skipped/%1.html"_s.arg(i), [] { return TransferListing {}; });
     store.removeAll();
     const QString seats[] = { u"硬卧"_s, u"软卧"_s, u"硬座"_s, u"二等座"_s, u"无座"_s };
     const QString stations[] = { u"北京"_s, u"上海"_s };
     for (int i = 0; i < count; ++i) {
         const QString url = u"http://127.0.0.1/listing/%1/%2.html"_s.arg(variant).arg(i);
-        store.accept(url, [&]() -> std::optional<TInfo_SP> {
-            TInfo_SP listing;
+        store.accept(url, [&]() -> std::optional<TransferListing> {
+            TransferListing listing;
             listing.train = (variant ? u"T%1"_s : u"K%1"_s).arg(i % 900 + 100);
             listing.startStation = stations[variant % 2];
             listing.arriveStation = stations[(variant + 1) % 2];
@@ -45,7 +46,7 @@ void fillStore(ListingStore &store, int count, int variant = 0)
                 = now.addSecs(-qint64((i * 7919 + variant * 60) % 86400)).toString(momentFormat);
             listing.url = url;
             listing.infoSource = u"火车票网"_s;
-            listing.isNew = variant ? QString() : u"新"_s;
+            listing.newMark = variant ? QString() : u"新"_s;
             return listing;
         });
     }
@@ -62,7 +63,7 @@ void BM_RefreshListingGrid(benchmark::State &state)
     grid.setModel(&model);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     const ListingFilter filter { u"2011-08-19"_s, u"20 天之内"_s, initialSeatTypeFilter };
-    std::vector<TInfo_SP> kept; // kept between refreshes, as the window keeps it
+    std::vector<TransferListing> kept; // kept between refreshes, as the window keeps it
     int refresh = 0;
     for (auto _ : state) {
         bool anyNew = false;
@@ -92,7 +93,7 @@ void BM_ClearListingGrid(benchmark::State &state)
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TInfo_SP> all = store.snapshot();
+        std::vector<TransferListing> all = store.snapshot();
         model.showListings(all, now);
         grid.selectRow(count / 2);
         state.ResumeTiming();

@@ -55,7 +55,7 @@ void BM_ReadClassifiedsPage(benchmark::State &state)
     const QString page = classifiedsPage(listings);
     for (auto _ : state) {
         ListingStore store;
-        if (readListings_58(page, store, now) != listings)
+        if (readClassifiedsPage(page, store, now) != listings)
             state.SkipWithError("not every listing was read");
         benchmark::DoNotOptimize(store.size());
     }
@@ -74,7 +74,7 @@ void BM_ReadRailwayPage(benchmark::State &state)
     const Sites sites = Sites::defaults();
     for (auto _ : state) {
         ListingStore store;
-        if (readListings_huochepiao(page, store, now, sites) != listings)
+        if (readRailwayPage(page, store, now, sites) != listings)
             state.SkipWithError("not every listing was read");
         benchmark::DoNotOptimize(store.size());
     }

@@ -45,16 +45,17 @@ struct ListingReader
     QStringList skippedItems;
 };
 
-inline bool sameListing(const TInfo_SP &a, const TInfo_SP &b)
+inline bool sameListing(const TransferListing &a, const TransferListing &b)
 {
     return a.id == b.id && a.train == b.train && a.startStation == b.startStation
         && a.arriveStation == b.arriveStation && a.seatType == b.seatType
         && a.ticketCount == b.ticketCount && a.startDate == b.startDate
         && a.releaseTime == b.releaseTime && a.tradeAddress == b.tradeAddress && a.url == b.url
-        && a.infoSource == b.infoSource && a.isNew == b.isNew && a.isAlert == b.isAlert;
+        && a.infoSource == b.infoSource && a.newMark == b.newMark && a.alerted == b.alerted;
 }
 
-inline bool sameListings(const std::vector<TInfo_SP> &a, const std::vector<TInfo_SP> &b)
+inline bool sameListings(
+    const std::vector<TransferListing> &a, const std::vector<TransferListing> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameListing);
 }
@@ -71,26 +72,27 @@ inline int readInto(const ListingReader &reader, const QString &page, ListingSto
 }
 
 // Checks the reading of `page`; returns the listings it gives a fresh store.
-inline std::vector<TInfo_SP> checkListingPage(const ListingReader &reader, const QString &page)
+inline std::vector<TransferListing> checkListingPage(
+    const ListingReader &reader, const QString &page)
 {
     const QDate today = listingNow().date();
     ListingStore store;
     const int added = readInto(reader, page, store);
-    const std::vector<TInfo_SP> listings = store.snapshot();
+    const std::vector<TransferListing> listings = store.snapshot();
     FUZZ_CHECK(added == int(listings.size()));
     FUZZ_CHECK(store.nextListingId() == qint32(listings.size()));
     FUZZ_CHECK(store.seenUrls().size() == qsizetype(listings.size()));
 
     QSet<QString> urls;
     for (std::size_t i = 0; i < listings.size(); ++i) {
-        const TInfo_SP &listing = listings[i];
+        const TransferListing &listing = listings[i];
         FUZZ_CHECK(listing.id == QString::number(i));
         FUZZ_CHECK(!listing.train.isEmpty());
         const std::optional<QDate> date = tryReadDate(listing.startDate);
         FUZZ_CHECK(date && *date >= today && date->toString(dateFormat) == listing.startDate);
         FUZZ_CHECK(listing.infoSource == reader.infoSource);
         FUZZ_CHECK(listing.tradeAddress == QStringLiteral("--"));
-        FUZZ_CHECK(listing.isNew == QStringLiteral("新") && !listing.isAlert);
+        FUZZ_CHECK(listing.newMark == QStringLiteral("新") && !listing.alerted);
         urls.insert(listing.url.toCaseFolded());
     }
     FUZZ_CHECK(std::size_t(urls.size()) == listings.size());
@@ -107,8 +109,8 @@ inline std::vector<TInfo_SP> checkListingPage(const ListingReader &reader, const
     // unless its address is taken already; items skipped before it change nothing.
     ListingStore alone;
     FUZZ_CHECK(readInto(reader, reader.item, alone) == 1);
-    TInfo_SP extra = alone.snapshot().front();
-    std::vector<TInfo_SP> expected = listings;
+    TransferListing extra = alone.snapshot().front();
+    std::vector<TransferListing> expected = listings;
     if (!urls.contains(extra.url.toCaseFolded())) {
         extra.id = QString::number(listings.size());
         expected.push_back(extra);

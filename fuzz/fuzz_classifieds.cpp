@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const fuzz::ListingReader reader {
         [](QStringView page, ListingStore &store) {
-            return readListings_58(page, store, fuzz::listingNow());
+            return readClassifiedsPage(page, store, fuzz::listingNow());
         },
         item(u"fuzz-extra"_s, u"5分钟前"_s),
         u"58同城"_s,

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     matchTrainType(s, a);
     matchSeatType(a, s);
-    TInfo_SP first, second;
+    TransferListing first, second;
     first.releaseTime = s;
     second.releaseTime = a;
     FUZZ_CHECK(compareByReleaseTime(&first, &second) == -compareByReleaseTime(&second, &first));

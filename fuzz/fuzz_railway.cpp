@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const QString released = u"2011-08-19 09:12:00"_s;
     static const fuzz::ListingReader reader {
         [](QStringView page, ListingStore &store) {
-            return readListings_huochepiao(page, store, fuzz::listingNow(), sites);
+            return readRailwayPage(page, store, fuzz::listingNow(), sites);
         },
         item(u"<a href=\"zr/fuzz-extra.html\" target=\"_blank\">"_s, released),
         u"火车票网"_s,
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         },
     };
     const QString page = fromGbk(QByteArrayView(data, qsizetype(size)));
-    for (const TInfo_SP &listing : fuzz::checkListingPage(reader, page)) {
+    for (const TransferListing &listing : fuzz::checkListingPage(reader, page)) {
         FUZZ_CHECK(listing.url.startsWith(sites.railwayListing));
         FUZZ_CHECK(listing.url.size() > sites.railwayListing.size());
     }

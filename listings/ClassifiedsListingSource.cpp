@@ -57,7 +57,7 @@ QStringView ticketCountLine(QStringView item)
 std::optional<QDate> readStartDate(QStringView item, const QDateTime &now)
 {
     try {
-        const QString text = getStartDate_58(item, now);
+        const QString text = classifiedsStartDate(item, now);
         if (text.isEmpty())
             return std::nullopt;
         return readDate(text);
@@ -68,8 +68,8 @@ std::optional<QDate> readStartDate(QStringView item, const QDateTime &now)
 
 } // namespace
 
-QString getSPUrl_58(const QString &startStation, const QString &arriveStation, const QString &train,
-    const QString &startDate, const Sites &sites)
+QString classifiedsSearchUrl(const QString &startStation, const QString &arriveStation,
+    const QString &train, const QString &startDate, const Sites &sites)
 {
     const QString base = sites.classifieds + u"/huochepiao/"_s;
     if (!train.isEmpty())
@@ -80,34 +80,34 @@ QString getSPUrl_58(const QString &startStation, const QString &arriveStation, c
     return sites.portalHome;
 }
 
-QString getTrain_58(QStringView item)
+QString classifiedsTrain(QStringView item)
 {
     const QStringView s = afterFirst(cutFrom(item, u"-"), u'\n');
     return getBetween(s, u" ", u"\n");
 }
 
-QString getStartStation_58(QStringView item)
+QString classifiedsStartStation(QStringView item)
 {
     const QStringView s = afterFirst(cutFrom(item, u".shtml\">"), u'\n');
     return getBetween(s, u" ", u"-");
 }
 
-QString getArriveStation_58(QStringView item)
+QString classifiedsArriveStation(QStringView item)
 {
     return getBetween(item, u"-", u"\n");
 }
 
-QString getSeatType_58(QStringView item)
+QString classifiedsSeatType(QStringView item)
 {
     return getBetween(skipPast(item, tcCell, 1, 11), u"\">", u"</td>");
 }
 
-QString getTicketCount_58(QStringView item)
+QString classifiedsTicketCount(QStringView item)
 {
     return getBetween(ticketCountLine(item), u" ", u"张");
 }
 
-QString getStartDate_58(QStringView item, const QDateTime &now)
+QString classifiedsStartDate(QStringView item, const QDateTime &now)
 {
     // The date follows the "张" that ends the ticket count, not the first "张" of the
     // item: station names such as 张家口 hold that character too.
@@ -122,7 +122,7 @@ QString getStartDate_58(QStringView item, const QDateTime &now)
     return readDate(completeDateYear(chineseDateToIso(text), now)).toString(dateFormat);
 }
 
-QString getReleaseTime_58(QStringView item, const QDateTime &now)
+QString classifiedsReleaseTime(QStringView item, const QDateTime &now)
 {
     QString text = getBetween(skipPast(item, tcCell, 3, 11), u"class=\"tc\">", u"</td>");
     if (text.contains(u'-'))
@@ -130,47 +130,49 @@ QString getReleaseTime_58(QStringView item, const QDateTime &now)
     return relativeToAbsoluteTime(text, now);
 }
 
-QString getUrl_58(QStringView item)
+QString classifiedsListingUrl(QStringView item)
 {
     return getBetween(item, u"href=\"", u"\">");
 }
 
-QString getTradeAddress_58(QStringView)
+QString classifiedsTradeAddress(QStringView)
 {
     return u"--"_s;
 }
 
-ListingStore::Outcome parseItem_58(QStringView item, ListingStore &store, const QDateTime &now)
+ListingStore::Outcome readClassifiedsItem(
+    QStringView item, ListingStore &store, const QDateTime &now)
 {
     ListingHead head;
-    head.train = getTrain_58(item);
+    head.train = classifiedsTrain(item);
     head.startDate = readStartDate(item, now);
-    head.url = getUrl_58(item);
+    head.url = classifiedsListingUrl(item);
     return acceptListing(store, head, now.date(), [&] {
-        TInfo_SP record;
-        record.startStation = getStartStation_58(item);
-        record.arriveStation = getArriveStation_58(item);
-        record.seatType = getSeatType_58(item);
-        record.ticketCount = getTicketCount_58(item);
-        record.releaseTime = getReleaseTime_58(item, now);
-        record.tradeAddress = getTradeAddress_58(item);
+        TransferListing record;
+        record.startStation = classifiedsStartStation(item);
+        record.arriveStation = classifiedsArriveStation(item);
+        record.seatType = classifiedsSeatType(item);
+        record.ticketCount = classifiedsTicketCount(item);
+        record.releaseTime = classifiedsReleaseTime(item, now);
+        record.tradeAddress = classifiedsTradeAddress(item);
         record.infoSource = u"58同城"_s;
         return record;
     });
 }
 
-int readListings_58(QStringView page, ListingStore &store, const QDateTime &now)
+int readClassifiedsPage(QStringView page, ListingStore &store, const QDateTime &now)
 {
     int added = 0;
     for (const QStringView item : cutItems(page, classifiedsItemMarker)) {
-        if (parseItem_58(item, store, now) == ListingStore::Outcome::Added)
+        if (readClassifiedsItem(item, store, now) == ListingStore::Outcome::Added)
             ++added;
     }
     return added;
 }
 
-void ThreadSP_58(QString url, platform::WindowHandle window, std::shared_ptr<ListingStore> store,
-    std::shared_ptr<const platform::Clock> clock, FetchContext context, FetchLimits limits)
+void startClassifiedsFetch(QString url, platform::WindowHandle window,
+    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
+    FetchContext context, FetchLimits limits)
 {
     const QString host = currentSites().classifiedsHost + u'/';
     platform::startWorker([url = std::move(url), host, window, store = std::move(store),
@@ -179,7 +181,7 @@ void ThreadSP_58(QString url, platform::WindowHandle window, std::shared_ptr<Lis
         try {
             if (store && clock) {
                 const QString page = fetchPageText(url, host, true, context, limits);
-                readListings_58(page, *store, clock->now());
+                readClassifiedsPage(page, *store, clock->now());
                 message = MsgClassifiedsDone;
             }
         } catch (...) {

@@ -25,15 +25,15 @@ std::vector<QStringView> cutItems(QStringView page, QStringView marker)
 }
 
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
-    const QDate &today, const std::function<TInfo_SP()> &readRest)
+    const QDate &today, const std::function<TransferListing()> &readRest)
 {
     // Without an address of its own a listing could be neither told apart nor opened.
     if (head.train.isEmpty() || !head.startDate || head.url.isEmpty())
         return ListingStore::Outcome::Skipped;
-    return store.accept(head.url, [&]() -> std::optional<TInfo_SP> {
+    return store.accept(head.url, [&]() -> std::optional<TransferListing> {
         if (*head.startDate < today)
             return std::nullopt;
-        TInfo_SP record;
+        TransferListing record;
         try {
             record = readRest();
         } catch (const platform::ConvertError &) {
@@ -43,8 +43,8 @@ ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head
         record.train = head.train;
         record.startDate = head.startDate->toString(dateFormat);
         record.url = head.url;
-        record.isNew = u"新"_s;
-        record.isAlert = false;
+        record.newMark = u"新"_s;
+        record.alerted = false;
         return record;
     });
 }

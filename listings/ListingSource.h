@@ -35,7 +35,7 @@ struct ListingHead
 // recorded and it is appended. A field `readRest` cannot read (platform::ConvertError)
 // skips the listing alone; any other exception passes through. Neither leaves a trace.
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,
-    const QDate &today, const std::function<TInfo_SP()> &readRest);
+    const QDate &today, const std::function<TransferListing()> &readRest);
 
 // `s` after its first `c`; `s` itself when it holds none.
 QStringView afterFirst(QStringView s, QChar c);

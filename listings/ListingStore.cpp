@@ -6,12 +6,12 @@
 #include <algorithm>
 
 ListingStore::Outcome ListingStore::accept(
-    const QString &url, const std::function<std::optional<TInfo_SP>()> &build)
+    const QString &url, const std::function<std::optional<TransferListing>()> &build)
 {
     const std::lock_guard guard(m_mutex);
     if (m_seenUrls.contains(url))
         return Outcome::Seen;
-    std::optional<TInfo_SP> record = build();
+    std::optional<TransferListing> record = build();
     if (!record)
         return Outcome::Skipped;
     record->id = QString::number(m_nextListingId++);
@@ -20,33 +20,33 @@ ListingStore::Outcome ListingStore::accept(
     return Outcome::Added;
 }
 
-std::vector<TInfo_SP> ListingStore::snapshot() const
+std::vector<TransferListing> ListingStore::snapshot() const
 {
     const std::lock_guard guard(m_mutex);
     return m_listings;
 }
 
-std::vector<TInfo_SP> ListingStore::takeForDisplay(
-    const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew)
+std::vector<TransferListing> ListingStore::takeForDisplay(
+    const std::function<bool(const TransferListing &)> &keep, bool &anyNew)
 {
-    std::vector<TInfo_SP> kept;
+    std::vector<TransferListing> kept;
     takeForDisplay(keep, anyNew, kept);
     return kept;
 }
 
-void ListingStore::takeForDisplay(
-    const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew, std::vector<TInfo_SP> &kept)
+void ListingStore::takeForDisplay(const std::function<bool(const TransferListing &)> &keep,
+    bool &anyNew, std::vector<TransferListing> &kept)
 {
     anyNew = false;
     kept.clear();
     const std::lock_guard guard(m_mutex);
     kept.reserve(m_listings.size());
-    for (TInfo_SP &listing : m_listings) {
+    for (TransferListing &listing : m_listings) {
         if (!keep(listing))
             continue;
-        if (!listing.isAlert) {
+        if (!listing.alerted) {
             anyNew = true;
-            listing.isAlert = true;
+            listing.alerted = true;
         }
         kept.push_back(listing);
     }
@@ -56,10 +56,10 @@ std::optional<QString> ListingStore::markViewed(const QString &id)
 {
     const std::lock_guard guard(m_mutex);
     const auto it = std::find_if(m_listings.begin(), m_listings.end(),
-        [&](const TInfo_SP &listing) { return listing.id == id; });
+        [&](const TransferListing &listing) { return listing.id == id; });
     if (it == m_listings.end())
         return std::nullopt;
-    it->isNew.clear();
+    it->newMark.clear();
     return it->url;
 }
 
@@ -67,7 +67,7 @@ std::size_t ListingStore::removeViewed()
 {
     const std::lock_guard guard(m_mutex);
     const std::size_t n = std::erase_if(
-        m_listings, [](const TInfo_SP &listing) { return listing.isNew.isEmpty(); });
+        m_listings, [](const TransferListing &listing) { return listing.newMark.isEmpty(); });
     noteListFreed(n);
     return n;
 }

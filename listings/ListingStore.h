@@ -26,19 +26,20 @@ public:
     // Seen. Otherwise `build` makes the record (nullopt skips it, leaving no trace); an
     // exception from `build` passes through and nothing is recorded. An added record takes
     // the next id, and its address is recorded.
-    Outcome accept(const QString &url, const std::function<std::optional<TInfo_SP>()> &build);
+    Outcome accept(
+        const QString &url, const std::function<std::optional<TransferListing>()> &build);
 
     // A copy of every record, in the order they were accepted.
-    std::vector<TInfo_SP> snapshot() const;
+    std::vector<TransferListing> snapshot() const;
 
     // The records that pass `keep`, copied in list order; each kept record not yet
     // alerted is marked alerted, and `anyNew` tells whether there was one.
-    std::vector<TInfo_SP> takeForDisplay(
-        const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew);
+    std::vector<TransferListing> takeForDisplay(
+        const std::function<bool(const TransferListing &)> &keep, bool &anyNew);
     // The same into `kept`, which is emptied first and whose storage is reused: a caller
     // that refreshes often with thousands of records then allocates nothing for them.
-    void takeForDisplay(const std::function<bool(const TInfo_SP &)> &keep, bool &anyNew,
-        std::vector<TInfo_SP> &kept);
+    void takeForDisplay(const std::function<bool(const TransferListing &)> &keep, bool &anyNew,
+        std::vector<TransferListing> &kept);
 
     // Marks the listing with this id as viewed (its "new" mark goes) and returns its
     // address; nullopt when no listing has this id.
@@ -58,7 +59,7 @@ public:
 
 private:
     mutable std::recursive_mutex m_mutex;
-    std::vector<TInfo_SP> m_listings;
+    std::vector<TransferListing> m_listings;
     platform::CaseInsensitiveStringList m_seenUrls;
     qint32 m_nextListingId = 0;
 };

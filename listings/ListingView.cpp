@@ -10,20 +10,24 @@
 
 using namespace Qt::StringLiterals;
 
-std::optional<SPInputProblem> checkSPInputs(const QString &startStation,
+std::optional<ListingSearchInputProblem> checkListingSearchInputs(const QString &startStation,
     const QString &arriveStation, const QString &train, const QString &startDate,
     const QDate &today)
 {
     if (train.isEmpty() && startStation.isEmpty())
-        return SPInputProblem { SPInput::StartStation, u"    请输入出发站,或者输入车次！"_s };
+        return ListingSearchInputProblem { ListingSearchInput::StartStation,
+            u"    请输入出发站,或者输入车次！"_s };
     if (train.isEmpty() && arriveStation.isEmpty())
-        return SPInputProblem { SPInput::ArriveStation, u"    请输入到达站，或者车次！"_s };
+        return ListingSearchInputProblem { ListingSearchInput::ArriveStation,
+            u"    请输入到达站，或者车次！"_s };
     if (startDate.isEmpty())
         return std::nullopt;
     if (!isValidDate(startDate))
-        return SPInputProblem { SPInput::StartTime, u"    这是什么日期？请填写正确的日期！"_s };
+        return ListingSearchInputProblem { ListingSearchInput::StartTime,
+            u"    这是什么日期？请填写正确的日期！"_s };
     if (readDate(startDate) < today)
-        return SPInputProblem { SPInput::StartTime, u"发车日期已过，莫非您想回到过去？"_s };
+        return ListingSearchInputProblem { ListingSearchInput::StartTime,
+            u"发车日期已过，莫非您想回到过去？"_s };
     return std::nullopt;
 }
 
@@ -62,13 +66,13 @@ bool keptVerdict(QHash<QString, bool> &verdicts, const QString &key, Judge &&jud
 
 } // namespace
 
-bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter)
+bool passesListingFilter(const TransferListing &listing, const ListingFilter &filter)
 {
     return matchSeatType(filter.seatClasses, listing.seatType)
         && passesDateFilter(listing.startDate, filter);
 }
 
-bool ListingFilterTest::operator()(const TInfo_SP &listing)
+bool ListingFilterTest::operator()(const TransferListing &listing)
 {
     return keptVerdict(m_seats, listing.seatType, [&] {
         return matchSeatType(m_filter.seatClasses, listing.seatType);
@@ -77,7 +81,7 @@ bool ListingFilterTest::operator()(const TInfo_SP &listing)
     });
 }
 
-std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
+std::vector<const TransferListing *> newestFirst(const std::vector<TransferListing> &listings)
 {
     // The sort reads the release times from a compact array of its own rather than from the
     // records spread over memory, and no record is moved: a refresh of thousands of listings
@@ -86,16 +90,16 @@ std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings)
     {
         QStringView releaseTime;
         bool isMoment;
-        const TInfo_SP *listing;
+        const TransferListing *listing;
     };
     std::vector<Key> keys;
     keys.reserve(listings.size());
-    for (const TInfo_SP &listing : listings)
+    for (const TransferListing &listing : listings)
         keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
     });
-    std::vector<const TInfo_SP *> order;
+    std::vector<const TransferListing *> order;
     order.reserve(keys.size());
     for (const Key &key : keys)
         order.push_back(key.listing);
@@ -115,7 +119,7 @@ QString releasedText(const QString &releaseTime, const QDateTime &now)
 
 } // namespace
 
-QString listingCellText(const TInfo_SP &listing, int row, int column, const QDateTime &now)
+QString listingCellText(const TransferListing &listing, int row, int column, const QDateTime &now)
 {
     switch (column) {
     case idColumn:
@@ -123,7 +127,7 @@ QString listingCellText(const TInfo_SP &listing, int row, int column, const QDat
     case 1:
         return QString::number(row + 1);
     case newMarkColumn:
-        return listing.isNew;
+        return listing.newMark;
     case trainColumn:
         return listing.train;
     case 4:
@@ -144,7 +148,7 @@ QString listingCellText(const TInfo_SP &listing, int row, int column, const QDat
 }
 
 std::array<QString, listingGridColumns> listingRowTexts(
-    const TInfo_SP &listing, int row, const QDateTime &now)
+    const TransferListing &listing, int row, const QDateTime &now)
 {
     std::array<QString, listingGridColumns> texts;
     for (int column = 0; column < listingGridColumns; ++column)

@@ -14,19 +14,20 @@
 #include <optional>
 #include <vector>
 
-enum class SPInput { StartStation, ArriveStation, StartTime };
+enum class ListingSearchInput { StartStation, ArriveStation, StartTime };
 
-struct SPInputProblem
+struct ListingSearchInputProblem
 {
-    SPInput box; // the box the balloon points at
+    ListingSearchInput box; // the box the balloon points at
     QString message;
-    friend bool operator==(const SPInputProblem &, const SPInputProblem &) = default;
+    friend bool operator==(const ListingSearchInputProblem &, const ListingSearchInputProblem &)
+        = default;
 };
 
 // The first problem of the inputs of a collection; none when it may start. A train number
 // or both stations are enough; an empty date means no date limit. Texts are taken as they
 // stand.
-std::optional<SPInputProblem> checkSPInputs(const QString &startStation,
+std::optional<ListingSearchInputProblem> checkListingSearchInputs(const QString &startStation,
     const QString &arriveStation, const QString &train, const QString &startDate,
     const QDate &today);
 
@@ -43,7 +44,7 @@ struct ListingFilter
 
 // Whether a listing passes both filters. A listing whose travel date cannot be read
 // passes the date test: it is shown with its text as it stands.
-bool passesListingFilter(const TInfo_SP &listing, const ListingFilter &filter);
+bool passesListingFilter(const TransferListing &listing, const ListingFilter &filter);
 
 // passesListingFilter for the many listings of one refresh: the verdicts are kept per seat
 // text and per travel-date text, which repeat across thousands of listings.
@@ -53,7 +54,7 @@ public:
     explicit ListingFilterTest(ListingFilter filter)
         : m_filter(std::move(filter))
     { }
-    bool operator()(const TInfo_SP &listing);
+    bool operator()(const TransferListing &listing);
 
 private:
     ListingFilter m_filter;
@@ -62,7 +63,7 @@ private:
 };
 
 // The listings latest release time first, as pointers into `listings`.
-std::vector<const TInfo_SP *> newestFirst(const std::vector<TInfo_SP> &listings);
+std::vector<const TransferListing *> newestFirst(const std::vector<TransferListing> &listings);
 
 // The entries of the date-range box: "1 天之内" to "20 天之内".
 inline constexpr int dateRangeEntries = 20;
@@ -78,10 +79,10 @@ inline constexpr int trainColumn = 3;
 // The text of `column` in the grid row that shows `listing` as row `row` (from 0): the
 // hidden id, the row number, the "new" mark, train, stations, seat, count, date, release
 // time (relative to `now` where it can be read, else as it stands) and source.
-QString listingCellText(const TInfo_SP &listing, int row, int column, const QDateTime &now);
+QString listingCellText(const TransferListing &listing, int row, int column, const QDateTime &now);
 // All cells of that row.
 std::array<QString, listingGridColumns> listingRowTexts(
-    const TInfo_SP &listing, int row, const QDateTime &now);
+    const TransferListing &listing, int row, const QDateTime &now);
 
 // The grid's column headers.
 std::array<QString, listingGridColumns> listingGridHeaders();

@@ -30,7 +30,7 @@ QByteArray queryValue(const QString &station)
 std::optional<QDate> readStartDate(QStringView item)
 {
     try {
-        const QString text = getStartDate_huochepiao(item);
+        const QString text = railwayStartDate(item);
         if (text.isEmpty())
             return std::nullopt;
         return readDate(text);
@@ -41,7 +41,7 @@ std::optional<QDate> readStartDate(QStringView item)
 
 } // namespace
 
-QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
+QByteArray railwaySearchUrl(const QString &startStation, const QString &arriveStation,
     const QString &, const QString &, const Sites &sites)
 {
     if (startStation.isEmpty() || arriveStation.isEmpty())
@@ -50,89 +50,88 @@ QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriv
     return toGbk(search) + queryValue(startStation) + "&daoda=" + queryValue(arriveStation);
 }
 
-QString getTrain_huochepiao(QStringView item)
+QString railwayTrain(QStringView item)
 {
     return getBetween(item, offerMark, u"&nbsp;");
 }
 
-QString getStartStation_huochepiao(QStringView item)
+QString railwayStartStation(QStringView item)
 {
     return getBetween(cutFrom(item, offerMark), u"&nbsp;", u"-");
 }
 
-QString getArriveStation_huochepiao(QStringView item)
+QString railwayArriveStation(QStringView item)
 {
     return getBetween(cutFrom(item, offerMark), u"-", u"&nbsp;");
 }
 
-QString getSeatType_huochepiao(QStringView item)
+QString railwaySeatType(QStringView item)
 {
     return getBetween(cutFrom(cutFrom(item, offerMark), u"-"), u"&nbsp;", u"数量");
 }
 
-QString getTicketCount_huochepiao(QStringView item)
+QString railwayTicketCount(QStringView item)
 {
     QString count = getBetween(item, u"数量", u"发车日期");
     count.remove(u'张');
     return count;
 }
 
-QString getStartDate_huochepiao(QStringView item)
+QString railwayStartDate(QStringView item)
 {
     const QString text = getBetween(item, u"发车日期:", u"</a>");
     return text.isEmpty() ? QString() : readDate(text).toString(dateFormat);
 }
 
-QString getReleaseTime_huochepiao(QStringView item)
+QString railwayReleaseTime(QStringView item)
 {
     const QString text = getBetween(item, u"<li class=\"c4\">", u"</li>");
     return text.isEmpty() ? QString() : readMoment(text).toString(momentFormat);
 }
 
-QString getUrl_huochepiao(QStringView item, const Sites &sites)
+QString railwayListingUrl(QStringView item, const Sites &sites)
 {
     // The item holds no marker of its own, so this is the first link of its own text.
     const QString link = getBetween(cutFrom(item, railwayItemMarker), u"href=\"", u"\" target");
     return link.isEmpty() ? QString() : sites.railwayListing + link;
 }
 
-QString getTradeAddress_huochepiao(QStringView)
+QString railwayTradeAddress(QStringView)
 {
     return u"--"_s;
 }
 
-ListingStore::Outcome parseItem_huochepiao(
+ListingStore::Outcome readRailwayItem(
     QStringView item, ListingStore &store, const QDateTime &now, const Sites &sites)
 {
     ListingHead head;
-    head.train = getTrain_huochepiao(item);
+    head.train = railwayTrain(item);
     head.startDate = readStartDate(item);
-    head.url = getUrl_huochepiao(item, sites);
+    head.url = railwayListingUrl(item, sites);
     return acceptListing(store, head, now.date(), [&] {
-        TInfo_SP record;
-        record.startStation = getStartStation_huochepiao(item);
-        record.arriveStation = getArriveStation_huochepiao(item);
-        record.seatType = getSeatType_huochepiao(item);
-        record.ticketCount = getTicketCount_huochepiao(item);
-        record.releaseTime = getReleaseTime_huochepiao(item);
-        record.tradeAddress = getTradeAddress_huochepiao(item);
+        TransferListing record;
+        record.startStation = railwayStartStation(item);
+        record.arriveStation = railwayArriveStation(item);
+        record.seatType = railwaySeatType(item);
+        record.ticketCount = railwayTicketCount(item);
+        record.releaseTime = railwayReleaseTime(item);
+        record.tradeAddress = railwayTradeAddress(item);
         record.infoSource = u"火车票网"_s;
         return record;
     });
 }
 
-int readListings_huochepiao(
-    QStringView page, ListingStore &store, const QDateTime &now, const Sites &sites)
+int readRailwayPage(QStringView page, ListingStore &store, const QDateTime &now, const Sites &sites)
 {
     int added = 0;
     for (const QStringView item : cutItems(page, railwayItemMarker)) {
-        if (parseItem_huochepiao(item, store, now, sites) == ListingStore::Outcome::Added)
+        if (readRailwayItem(item, store, now, sites) == ListingStore::Outcome::Added)
             ++added;
     }
     return added;
 }
 
-void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
+void startRailwayFetch(QByteArray url, platform::WindowHandle window,
     std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
     FetchContext context, FetchLimits limits)
 {
@@ -144,7 +143,7 @@ void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
             try {
                 if (store && clock) {
                     const QString page = fromGbk(fetchPageBytes(url, context, limits));
-                    readListings_huochepiao(page, *store, clock->now(), sites);
+                    readRailwayPage(page, *store, clock->now(), sites);
                     message = MsgRailwayListingsDone;
                 }
             } catch (...) {

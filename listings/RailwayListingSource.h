@@ -21,39 +21,39 @@ inline constexpr QStringView railwayItemMarker = u"<li class=\"c1\">";
 // The address of the search for these inputs (GBK bytes, as fetchPageBytes takes them):
 // the two stations as typed, in GBK, with "&", "=", "#", "?", "+" and "%" percent-encoded;
 // without both stations, the search portal's home page. Train and date play no part.
-QByteArray getSPUrl_huochepiao(const QString &startStation, const QString &arriveStation,
+QByteArray railwaySearchUrl(const QString &startStation, const QString &arriveStation,
     const QString &train, const QString &startDate, const Sites &sites = currentSites());
 
 // Cuts the decoded page into items, reads each and offers it to `store`, judged against
 // `now`. Returns how many listings were added. An item without a link of its own, or
 // whose travel date or release time cannot be read, is skipped; the items after it are
 // still read.
-int readListings_huochepiao(QStringView page, ListingStore &store, const QDateTime &now,
+int readRailwayPage(QStringView page, ListingStore &store, const QDateTime &now,
     const Sites &sites = currentSites());
 
 // Reads one item's text (as cutItems gives it) and offers the listing to `store`.
-ListingStore::Outcome parseItem_huochepiao(
+ListingStore::Outcome readRailwayItem(
     QStringView item, ListingStore &store, const QDateTime &now, const Sites &sites);
 
 // The fields of one item's text.
-QString getTrain_huochepiao(QStringView item);
-QString getStartStation_huochepiao(QStringView item);
-QString getArriveStation_huochepiao(QStringView item);
-QString getSeatType_huochepiao(QStringView item);
-QString getTicketCount_huochepiao(QStringView item);
+QString railwayTrain(QStringView item);
+QString railwayStartStation(QStringView item);
+QString railwayArriveStation(QStringView item);
+QString railwaySeatType(QStringView item);
+QString railwayTicketCount(QStringView item);
 // "yyyy-MM-dd"; empty when the item has no date text. Raises platform::ConvertError for a
 // date text that cannot be read.
-QString getStartDate_huochepiao(QStringView item);
+QString railwayStartDate(QStringView item);
 // "yyyy-MM-dd HH:mm:ss"; empty when the cell is empty. Raises platform::ConvertError for
 // a text that cannot be read.
-QString getReleaseTime_huochepiao(QStringView item);
+QString railwayReleaseTime(QStringView item);
 // The site's listing address followed by the item's own link; empty when the item has no
 // link.
-QString getUrl_huochepiao(QStringView item, const Sites &sites = currentSites());
-QString getTradeAddress_huochepiao(QStringView item);
+QString railwayListingUrl(QStringView item, const Sites &sites = currentSites());
+QString railwayTradeAddress(QStringView item);
 
 // Starts the worker: fetches `url` on a direct connection, reads the page (GBK) into
 // `store` and posts MsgRailwayListingsDone or MsgRailwayListingsFailed to `window`.
-void ThreadSP_huochepiao(QByteArray url, platform::WindowHandle window,
+void startRailwayFetch(QByteArray url, platform::WindowHandle window,
     std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
     FetchContext context, FetchLimits limits = rawFetchLimits);

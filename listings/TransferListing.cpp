@@ -2,7 +2,7 @@
 
 #include "common/Filters.h"
 
-int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2)
+int compareByReleaseTime(const TransferListing *item1, const TransferListing *item2)
 {
     if (!item1 || !item2)
         return 0;

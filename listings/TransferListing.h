@@ -5,7 +5,7 @@
 #include <QString>
 
 // One transfer listing.
-struct TInfo_SP
+struct TransferListing
 {
     QString id;
     QString train;
@@ -18,10 +18,10 @@ struct TInfo_SP
     QString tradeAddress;
     QString url;
     QString infoSource;
-    QString isNew;
-    bool isAlert = false;
+    QString newMark;
+    bool alerted = false;
 };
 
 // Newest first by release time (compareReleaseTimes, Filters.h): -1 when item1's release
 // time text is the greater, 1 when the smaller; 0 when either is missing.
-int compareByReleaseTime(const TInfo_SP *item1, const TInfo_SP *item2);
+int compareByReleaseTime(const TransferListing *item1, const TransferListing *item2);

@@ -21,7 +21,7 @@ int ListingGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant ListingGridModel::data(const QModelIndex &index, int role) const
 {
-    const TInfo_SP *listing = index.isValid() ? listingAt(index.row()) : nullptr;
+    const TransferListing *listing = index.isValid() ? listingAt(index.row()) : nullptr;
     if (!listing)
         return {};
     switch (role) {
@@ -48,14 +48,14 @@ QVariant ListingGridModel::headerData(int section, Qt::Orientation orientation, 
     return listingGridHeaders()[size_t(section)];
 }
 
-const TInfo_SP *ListingGridModel::listingAt(int row) const
+const TransferListing *ListingGridModel::listingAt(int row) const
 {
     return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : nullptr;
 }
 
-void ListingGridModel::showListings(std::vector<TInfo_SP> &listings, const QDateTime &now)
+void ListingGridModel::showListings(std::vector<TransferListing> &listings, const QDateTime &now)
 {
-    std::vector<const TInfo_SP *> rows = newestFirst(listings);
+    std::vector<const TransferListing *> rows = newestFirst(listings);
     const int newCount = std::max(int(rows.size()), listingGridMinimumRows);
 
     // The rows move as in a sort, with the row count unchanged: rows the new listings need
@@ -71,7 +71,7 @@ void ListingGridModel::showListings(std::vector<TInfo_SP> &listings, const QDate
     const QModelIndexList before = persistentIndexList();
     QHash<QString, int> newRowOf;
     for (const QModelIndex &index : before) {
-        if (const TInfo_SP *listing = listingAt(index.row()))
+        if (const TransferListing *listing = listingAt(index.row()))
             newRowOf.insert(listing->id, -1);
     }
     if (!newRowOf.isEmpty()) {
@@ -84,7 +84,7 @@ void ListingGridModel::showListings(std::vector<TInfo_SP> &listings, const QDate
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &index : before) {
-        const TInfo_SP *listing = listingAt(index.row());
+        const TransferListing *listing = listingAt(index.row());
         const int row = listing ? newRowOf.value(listing->id, -1) : -1;
         after.append(row < 0 ? QModelIndex() : createIndex(row, index.column()));
     }
@@ -107,6 +107,6 @@ void ListingGridModel::showListings(std::vector<TInfo_SP> &listings, const QDate
 
 void ListingGridModel::clear()
 {
-    std::vector<TInfo_SP> none;
+    std::vector<TransferListing> none;
     showListings(none, m_now);
 }

@@ -26,18 +26,18 @@ public:
     // other persistent index, follows the listing to its new row, and an index on a listing
     // no longer shown, or on a blank row, becomes invalid. The model keeps the records;
     // `listings` is left with those shown before, so that its storage serves the next refresh.
-    void showListings(std::vector<TInfo_SP> &listings, const QDateTime &now);
+    void showListings(std::vector<TransferListing> &listings, const QDateTime &now);
     // Shows no listing.
     void clear();
 
     // The listing shown in `row`; null for a blank row. Valid until the next change.
-    const TInfo_SP *listingAt(int row) const;
+    const TransferListing *listingAt(int row) const;
     int listingCount() const { return int(m_rows.size()); }
 
 private:
-    std::vector<TInfo_SP> m_listings;
+    std::vector<TransferListing> m_listings;
     // The shown listings in row order, pointing into m_listings.
-    std::vector<const TInfo_SP *> m_rows;
+    std::vector<const TransferListing *> m_rows;
     QDateTime m_now;
     // While the rows change, the row count is held at least at this.
     int m_heldRows = 0;

@@ -372,11 +372,11 @@ void ListingsTab::startOrStop()
         return;
     }
     const QDate today = m_setup.services.clock->now().date();
-    if (const auto problem = checkSPInputs(m_startStation->text(), m_arriveStation->text(),
-            m_train->text(), m_startDate->text(), today)) {
-        QWidget *box = problem->box == SPInput::StartStation ? m_startStation
-            : problem->box == SPInput::ArriveStation         ? m_arriveStation
-                                                             : m_startDate;
+    if (const auto problem = checkListingSearchInputs(m_startStation->text(),
+            m_arriveStation->text(), m_train->text(), m_startDate->text(), today)) {
+        QWidget *box = problem->box == ListingSearchInput::StartStation ? m_startStation
+            : problem->box == ListingSearchInput::ArriveStation         ? m_arriveStation
+                                                                        : m_startDate;
         // The focus moves first: leaving another input then hides the old balloon, not this one.
         box->setFocus();
         m_setup.balloon->showFor(problem->message, box);
@@ -434,12 +434,13 @@ void ListingsTab::startFetch(ListingSite site, const ListingSearchInputs &in)
     const bool classifieds = site == ListingSite::Classifieds;
     try {
         if (classifieds) {
-            ThreadSP_58(getSPUrl_58(in.startStation, in.arriveStation, in.train, in.startDate),
+            startClassifiedsFetch(
+                classifiedsSearchUrl(in.startStation, in.arriveStation, in.train, in.startDate),
                 m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
                 m_setup.fetchLimits);
         } else {
-            ThreadSP_huochepiao(
-                getSPUrl_huochepiao(in.startStation, in.arriveStation, in.train, in.startDate),
+            startRailwayFetch(
+                railwaySearchUrl(in.startStation, in.arriveStation, in.train, in.startDate),
                 m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
                 m_setup.directFetchLimits);
         }
@@ -511,7 +512,7 @@ void ListingsTab::refreshAfterGridAction()
 
 // The selection belongs to a listing, not to a row: it follows the listing through every
 // refresh and goes when the listing is no longer shown.
-const TInfo_SP *ListingsTab::selectedListing() const
+const TransferListing *ListingsTab::selectedListing() const
 {
     const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? nullptr : m_gridModel->listingAt(selected.front().row());
@@ -520,7 +521,7 @@ const TInfo_SP *ListingsTab::selectedListing() const
 // The row leads to its listing by the listing's id, never by its place in the grid.
 void ListingsTab::openSelectedListing()
 {
-    const TInfo_SP *listing = selectedListing();
+    const TransferListing *listing = selectedListing();
     if (!listing)
         return;
     const std::optional<QString> url = m_setup.store->markViewed(listing->id);
@@ -531,7 +532,7 @@ void ListingsTab::openSelectedListing()
 
 void ListingsTab::askForTimetable()
 {
-    const TInfo_SP *listing = selectedListing();
+    const TransferListing *listing = selectedListing();
     // A copy: the grid goes on refreshing while the timetable window is open.
     const QString train = listing ? listing->train : QString();
     if (train.isEmpty())

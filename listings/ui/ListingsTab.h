@@ -31,7 +31,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class StationCompleter;
-struct TInfo_SP;
+struct TransferListing;
 
 namespace platform {
 class DateEdit;
@@ -116,7 +116,7 @@ private:
     void fetchFinished(ListingSite site);
     void fetchFailed(ListingSite site);
     void refreshAfterGridAction();
-    const TInfo_SP *selectedListing() const;
+    const TransferListing *selectedListing() const;
     void openSelectedListing();
     void askForTimetable();
     void removeViewedListings();
@@ -151,5 +151,5 @@ private:
     QTimer *m_timer = nullptr;
     // The listings of a refresh are gathered here; the grid's model hands back the storage
     // of those it showed before, so that a refresh of thousands of listings reuses it.
-    std::vector<TInfo_SP> m_shown;
+    std::vector<TransferListing> m_shown;
 };

@@ -22,11 +22,11 @@ namespace {
 
 const Sites sites = fixture::fixtureSites(u"http://fx"_s);
 
-QStringList fields(const TInfo_SP &r)
+QStringList fields(const TransferListing &r)
 {
     return { r.id, r.train, r.startStation, r.arriveStation, r.seatType, r.ticketCount, r.startDate,
-        r.releaseTime, r.tradeAddress, r.url, r.infoSource, r.isNew,
-        r.isAlert ? u"alerted"_s : u"not alerted"_s };
+        r.releaseTime, r.tradeAddress, r.url, r.infoSource, r.newMark,
+        r.alerted ? u"alerted"_s : u"not alerted"_s };
 }
 
 // ---- addresses --------------------------------------------------------------------------
@@ -52,7 +52,7 @@ protected:
 TEST_P(ClassifiedsUrl, is_built_from_the_inputs)
 {
     const UrlCase &c = GetParam();
-    EXPECT_EQ(getSPUrl_58(c.from, c.to, c.train, c.date, sites), c.expected);
+    EXPECT_EQ(classifiedsSearchUrl(c.from, c.to, c.train, c.date, sites), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassifiedsUrl,
@@ -96,7 +96,7 @@ class RailwayUrl : public ::testing::TestWithParam<RailwayUrlCase>
 TEST_P(RailwayUrl, is_built_from_the_stations)
 {
     const RailwayUrlCase &c = GetParam();
-    EXPECT_EQ(getSPUrl_huochepiao(c.from, c.to, c.train, c.date, sites), c.expected);
+    EXPECT_EQ(railwaySearchUrl(c.from, c.to, c.train, c.date, sites), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RailwayUrl,
@@ -158,7 +158,7 @@ TEST(ClassifiedsPage, every_field_is_read_from_its_own_item)
     const QString page = fixture::classifiedsPage({ classifiedsListing(1), second });
 
     ListingStore store;
-    EXPECT_EQ(readListings_58(page, store, testNow()), 2);
+    EXPECT_EQ(readClassifiedsPage(page, store, testNow()), 2);
     const auto records = store.snapshot();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(fields(records[0]),
@@ -184,7 +184,7 @@ TEST(ClassifiedsPage, a_listing_without_cells_takes_nothing_from_the_next)
     page.remove(firstCells, endOfFirst - firstCells);
 
     ListingStore store;
-    EXPECT_EQ(readListings_58(page, store, testNow()), 2);
+    EXPECT_EQ(readClassifiedsPage(page, store, testNow()), 2);
     const auto records = store.snapshot();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_FALSE(records[0].seatType.contains(u"软卧"_s));
@@ -216,7 +216,7 @@ TEST_P(ClassifiedsReleaseTime, is_turned_into_a_moment)
     const QString page = fixture::classifiedsPage({ l });
     const auto items = cutItems(page, classifiedsItemMarker);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(getReleaseTime_58(items[0], testNow()), GetParam().expected);
+    EXPECT_EQ(classifiedsReleaseTime(items[0], testNow()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassifiedsReleaseTime,
@@ -237,7 +237,7 @@ TEST(ClassifiedsPage, an_impossible_travel_date_skips_only_that_listing)
     listings[2].startDate = u"8月32日"_s;
 
     ListingStore store;
-    EXPECT_EQ(readListings_58(fixture::classifiedsPage(listings), store, testNow()), 4);
+    EXPECT_EQ(readClassifiedsPage(fixture::classifiedsPage(listings), store, testNow()), 4);
     EXPECT_EQ(store.size(), 4u);
     EXPECT_FALSE(store.seenUrls().contains(listings[2].link));
 }
@@ -257,7 +257,7 @@ TEST(RailwayPage, every_field_is_read_from_its_own_item)
     const QString page = fixture::railwayPage({ railwayListing(1), second });
 
     ListingStore store;
-    EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 2);
+    EXPECT_EQ(readRailwayPage(page, store, testNow(), sites), 2);
     const auto records = store.snapshot();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(fields(records[0]),
@@ -275,7 +275,7 @@ TEST(RailwayPage, every_listing_takes_the_link_of_its_own_item)
     const QString page
         = fixture::railwayPage({ railwayListing(7), railwayListing(8), railwayListing(9) });
     ListingStore store;
-    EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 3);
+    EXPECT_EQ(readRailwayPage(page, store, testNow(), sites), 3);
     EXPECT_EQ(store.seenUrls(),
         (QStringList { u"http://fx/hcp/zr/7.html"_s, u"http://fx/hcp/zr/8.html"_s,
             u"http://fx/hcp/zr/9.html"_s }));
@@ -291,11 +291,10 @@ TEST(RailwayPage, a_listing_without_its_own_link_is_skipped)
         page.replace(anchor2, without);
 
         ListingStore store;
-        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 2)
-            << without.toStdString();
+        EXPECT_EQ(readRailwayPage(page, store, testNow(), sites), 2) << without.toStdString();
         const QStringList own { u"http://fx/hcp/zr/1.html"_s, u"http://fx/hcp/zr/3.html"_s };
         EXPECT_EQ(store.seenUrls(), own) << without.toStdString();
-        EXPECT_EQ(readListings_huochepiao(page, store, testNow(), sites), 0);
+        EXPECT_EQ(readRailwayPage(page, store, testNow(), sites), 0);
         EXPECT_EQ(store.seenUrls(), own);
     }
 }
@@ -318,11 +317,13 @@ void PrintTo(const Source *source, std::ostream *os)
 }
 
 const Source classifiedsSource { "classifieds", classifiedsListing, fixture::classifiedsPage,
-    [](QStringView page, ListingStore &store) { return readListings_58(page, store, testNow()); },
+    [](QStringView page, ListingStore &store) {
+        return readClassifiedsPage(page, store, testNow());
+    },
     u"8月19日"_s, u"8月18日"_s, u"8月32日"_s, u"08-32 10:00"_s };
 const Source railwaySource { "railway", railwayListing, fixture::railwayPage,
     [](QStringView page, ListingStore &store) {
-        return readListings_huochepiao(page, store, testNow(), sites);
+        return readRailwayPage(page, store, testNow(), sites);
     },
     u"2011-08-19"_s, u"2011-08-18"_s, u"2011-08-32"_s, u"2011-08-32 10:00"_s };
 

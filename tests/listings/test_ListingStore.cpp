@@ -17,25 +17,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TInfo_SP listingAt(const QString &url, const QString &train = u"K1"_s)
+TransferListing listingAt(const QString &url, const QString &train = u"K1"_s)
 {
-    TInfo_SP listing;
+    TransferListing listing;
     listing.url = url;
     listing.train = train;
-    listing.isNew = u"新"_s;
+    listing.newMark = u"新"_s;
     return listing;
 }
 
 ListingStore::Outcome acceptListing(
     ListingStore &store, const QString &url, const QString &train = u"K1"_s)
 {
-    return store.accept(url, [&]() -> std::optional<TInfo_SP> { return listingAt(url, train); });
+    return store.accept(
+        url, [&]() -> std::optional<TransferListing> { return listingAt(url, train); });
 }
 
-QStringList idsOf(const std::vector<TInfo_SP> &listings)
+QStringList idsOf(const std::vector<TransferListing> &listings)
 {
     QStringList ids;
-    for (const TInfo_SP &listing : listings)
+    for (const TransferListing &listing : listings)
         ids.append(listing.id);
     return ids;
 }
@@ -98,7 +99,7 @@ TEST(ListingStore, accepts_each_address_once_and_numbers_only_what_it_adds)
         SCOPED_TRACE(c.name);
         ListingStore store;
         for (const Step &step : c.steps) {
-            const auto build = [&]() -> std::optional<TInfo_SP> {
+            const auto build = [&]() -> std::optional<TransferListing> {
                 if (step.build == Build::Throws)
                     throw std::runtime_error("page changed");
                 if (step.build == Build::Nothing)
@@ -110,10 +111,10 @@ TEST(ListingStore, accepts_each_address_once_and_numbers_only_what_it_adds)
             else
                 EXPECT_EQ(store.accept(step.url, build), step.outcome) << step.url.toStdString();
         }
-        const std::vector<TInfo_SP> listings = store.snapshot();
+        const std::vector<TransferListing> listings = store.snapshot();
         EXPECT_EQ(idsOf(listings), c.ids);
         QStringList urls;
-        for (const TInfo_SP &listing : listings)
+        for (const TransferListing &listing : listings)
             urls.append(listing.url);
         EXPECT_EQ(urls, c.urls);
         EXPECT_EQ(store.seenUrls(), c.seen);
@@ -155,14 +156,14 @@ TEST(ListingStore, marks_a_shown_listing_alerted_once)
     ListingStore store;
     acceptListing(store, u"http://a/0"_s, u"G1"_s);
     acceptListing(store, u"http://a/1"_s, u"K2"_s);
-    const auto onlyG1 = [](const TInfo_SP &l) { return l.train == u"G1"_s; };
-    const auto all = [](const TInfo_SP &) { return true; };
+    const auto onlyG1 = [](const TransferListing &l) { return l.train == u"G1"_s; };
+    const auto all = [](const TransferListing &) { return true; };
 
     bool anyNew = false;
-    std::vector<TInfo_SP> shown = store.takeForDisplay(onlyG1, anyNew);
+    std::vector<TransferListing> shown = store.takeForDisplay(onlyG1, anyNew);
     EXPECT_TRUE(anyNew);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].isAlert) << "the copy shows the mark just set";
+    EXPECT_TRUE(shown[0].alerted) << "the copy shows the mark just set";
 
     shown = store.takeForDisplay(onlyG1, anyNew);
     EXPECT_FALSE(anyNew) << "the same listing alerts only once";
@@ -182,11 +183,11 @@ TEST(ListingStore, hands_out_copies_that_do_not_change_the_store)
 {
     ListingStore store;
     acceptListing(store, u"http://a/0"_s);
-    std::vector<TInfo_SP> copy = store.snapshot();
-    copy[0].isNew.clear();
-    copy[0].isAlert = true;
-    EXPECT_EQ(store.snapshot()[0].isNew, u"新"_s);
-    EXPECT_FALSE(store.snapshot()[0].isAlert);
+    std::vector<TransferListing> copy = store.snapshot();
+    copy[0].newMark.clear();
+    copy[0].alerted = true;
+    EXPECT_EQ(store.snapshot()[0].newMark, u"新"_s);
+    EXPECT_FALSE(store.snapshot()[0].alerted);
     EXPECT_EQ(store.removeViewed(), 0u);
 }
 
@@ -224,9 +225,9 @@ TEST(ListingStore, several_writers_lose_and_duplicate_nothing)
     bool ordered = true;
     std::thread reader([&] {
         start.arrive_and_wait();
-        std::vector<TInfo_SP> previous;
+        std::vector<TransferListing> previous;
         while (writing.load()) {
-            std::vector<TInfo_SP> now = store.snapshot();
+            std::vector<TransferListing> now = store.snapshot();
             ++snapshots;
             if (now.size() < previous.size())
                 ordered = false;
@@ -250,10 +251,10 @@ TEST(ListingStore, several_writers_lose_and_duplicate_nothing)
     EXPECT_EQ(added.load(), distinct);
     EXPECT_EQ(seen.load(), writers * perWriter - distinct);
 
-    const std::vector<TInfo_SP> listings = store.snapshot();
+    const std::vector<TransferListing> listings = store.snapshot();
     ASSERT_EQ(listings.size(), std::size_t(distinct));
     QSet<QString> urls, ids;
-    for (const TInfo_SP &listing : listings) {
+    for (const TransferListing &listing : listings) {
         urls.insert(listing.url.toCaseFolded());
         ids.insert(listing.id);
     }

@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-void PrintTo(const SPInputProblem &problem, std::ostream *os)
+void PrintTo(const ListingSearchInputProblem &problem, std::ostream *os)
 {
     *os << int(problem.box) << ' ';
     PrintTo(problem.message, os);
@@ -24,9 +24,9 @@ namespace {
 
 const QDateTime now(QDate(2011, 8, 19), QTime(10, 30));
 
-TInfo_SP listing(const QString &seat, const QString &date, const QString &released = {})
+TransferListing listing(const QString &seat, const QString &date, const QString &released = {})
 {
-    TInfo_SP l;
+    TransferListing l;
     l.id = u"7"_s;
     l.train = u"K101"_s;
     l.startStation = u"北京"_s;
@@ -36,7 +36,7 @@ TInfo_SP listing(const QString &seat, const QString &date, const QString &releas
     l.startDate = date;
     l.releaseTime = released;
     l.infoSource = u"火车票网"_s;
-    l.isNew = u"新"_s;
+    l.newMark = u"新"_s;
     return l;
 }
 
@@ -80,12 +80,12 @@ TEST(ListingFilter, admits_what_the_range_and_seat_classes_allow)
 
 TEST(ListingOrder, puts_the_latest_release_first)
 {
-    std::vector<TInfo_SP> listings;
+    std::vector<TransferListing> listings;
     for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"3天前"_s, u"2011-08-19 10:05:00"_s,
              u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
         listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
     QStringList order;
-    for (const TInfo_SP *l : newestFirst(listings))
+    for (const TransferListing *l : newestFirst(listings))
         order << l->releaseTime;
     EXPECT_EQ(order,
         QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
@@ -113,11 +113,11 @@ QStringList columnTexts(const QAbstractItemModel &model, int c)
 }
 
 // `n` listings released a minute apart, the first the latest, with ids from `firstId`.
-std::vector<TInfo_SP> released(int n, int firstId = 0)
+std::vector<TransferListing> released(int n, int firstId = 0)
 {
-    std::vector<TInfo_SP> listings;
+    std::vector<TransferListing> listings;
     for (int i = 0; i < n; ++i) {
-        TInfo_SP l
+        TransferListing l
             = listing(u"硬卧"_s, u"2011-08-20"_s, now.addSecs(-60 * i).toString(momentFormat));
         l.id = QString::number(firstId + i);
         listings.push_back(l);
@@ -133,7 +133,7 @@ TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up
     EXPECT_EQ(model.columnCount(), listingGridColumns);
     EXPECT_EQ(model.headerData(8, Qt::Horizontal).toString(), u"信息发布时间"_s);
 
-    std::vector<TInfo_SP> listings = released(3);
+    std::vector<TransferListing> listings = released(3);
     std::reverse(listings.begin(), listings.end());
     model.showListings(listings, now);
     EXPECT_EQ(columnTexts(model, 0).mid(0, 4), (QStringList { u"0"_s, u"1"_s, u"2"_s, QString() }));
@@ -144,7 +144,7 @@ TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up
 
     // Many rows, then fewer: the rows below the fewer are blank, not left as they were.
     for (int n : { 60, 2, 0 }) {
-        std::vector<TInfo_SP> shown = released(n);
+        std::vector<TransferListing> shown = released(n);
         model.showListings(shown, now);
         EXPECT_EQ(model.rowCount(), std::max(n, listingGridMinimumRows)) << n;
         EXPECT_EQ(model.listingCount(), n);
@@ -158,16 +158,16 @@ TEST(ListingGridModel, an_index_follows_its_listing_and_goes_with_it)
 {
     ListingGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    std::vector<TInfo_SP> listings = released(55, 10);
+    std::vector<TransferListing> listings = released(55, 10);
     model.showListings(listings, now);
     const QPersistentModelIndex second = model.index(1, 3);
     const QPersistentModelIndex last = model.index(54, 5);
 
     // Two newer listings above them, and the last one gone.
     listings = released(2);
-    for (TInfo_SP &l : listings)
+    for (TransferListing &l : listings)
         l.releaseTime = now.addSecs(60).toString(momentFormat);
-    for (const TInfo_SP &l : released(54, 10))
+    for (const TransferListing &l : released(54, 10))
         listings.push_back(l);
     model.showListings(listings, now);
     EXPECT_EQ(second.row(), 3);
@@ -176,10 +176,10 @@ TEST(ListingGridModel, an_index_follows_its_listing_and_goes_with_it)
     EXPECT_EQ(model.index(3, 0).data().toString(), u"11"_s);
     EXPECT_FALSE(last.isValid());
 
-    std::vector<TInfo_SP> few = released(1);
+    std::vector<TransferListing> few = released(1);
     model.showListings(few, now);
     const QPersistentModelIndex blankRow = model.index(20, 1);
-    std::vector<TInfo_SP> more = released(30);
+    std::vector<TransferListing> more = released(30);
     model.showListings(more, now);
     EXPECT_FALSE(second.isValid());
     EXPECT_FALSE(blankRow.isValid()) << "a blank row is not handed to a listing";
@@ -195,24 +195,27 @@ TEST(ListingInputs, need_a_train_or_both_stations_and_a_date_from_today_on)
     struct Case
     {
         QString start, arrive, train, date;
-        std::optional<SPInputProblem> problem;
+        std::optional<ListingSearchInputProblem> problem;
     };
     const Case cases[] = {
         { u"北京"_s, u"上海"_s, {}, u"2011-08-19"_s, std::nullopt },
         { {}, {}, u"K21"_s, u"2011-08-19"_s, std::nullopt },
         { u"北京"_s, u"上海"_s, {}, {}, std::nullopt },
-        { {}, u"上海"_s, {}, {}, SPInputProblem { SPInput::StartStation, noStart } },
-        { {}, {}, {}, {}, SPInputProblem { SPInput::StartStation, noStart } },
-        { u"北京"_s, {}, {}, {}, SPInputProblem { SPInput::ArriveStation, noArrive } },
+        { {}, u"上海"_s, {}, {},
+            ListingSearchInputProblem { ListingSearchInput::StartStation, noStart } },
+        { {}, {}, {}, {}, ListingSearchInputProblem { ListingSearchInput::StartStation, noStart } },
+        { u"北京"_s, {}, {}, {},
+            ListingSearchInputProblem { ListingSearchInput::ArriveStation, noArrive } },
         { u" "_s, u" "_s, {}, {}, std::nullopt },
         { u"北京"_s, u"上海"_s, {}, u"2011-02-29"_s,
-            SPInputProblem { SPInput::StartTime, badDate } },
+            ListingSearchInputProblem { ListingSearchInput::StartTime, badDate } },
         { u"北京"_s, u"上海"_s, {}, u"2011/08/20"_s,
-            SPInputProblem { SPInput::StartTime, badDate } },
-        { {}, {}, u"K21"_s, u"2011-08-18"_s, SPInputProblem { SPInput::StartTime, pastDate } },
+            ListingSearchInputProblem { ListingSearchInput::StartTime, badDate } },
+        { {}, {}, u"K21"_s, u"2011-08-18"_s,
+            ListingSearchInputProblem { ListingSearchInput::StartTime, pastDate } },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(checkSPInputs(c.start, c.arrive, c.train, c.date, today), c.problem)
+        EXPECT_EQ(checkListingSearchInputs(c.start, c.arrive, c.train, c.date, today), c.problem)
             << (QStringList { c.start, c.arrive, c.train, c.date }.join(u'|')).toStdString();
     }
 }
@@ -250,7 +253,7 @@ TEST(ListingFilterTest, gives_the_same_verdicts_as_the_single_test)
 
 TEST(CompareByReleaseTime, sorts_the_latest_first_a_bare_date_after_its_day_and_no_moment_last)
 {
-    std::vector<TInfo_SP> items(9);
+    std::vector<TransferListing> items(9);
     items[0].releaseTime = u"2011-08-18 23:00:00"_s;
     items[1].releaseTime = u"2011-08-19"_s;
     items[2].releaseTime = u"2011-08-19 10:00:00"_s;
@@ -261,13 +264,14 @@ TEST(CompareByReleaseTime, sorts_the_latest_first_a_bare_date_after_its_day_and_
     items[6].releaseTime = u"前天"_s;
     items[7].releaseTime = u"2011-08-32 10:00:00"_s;
     items[8].releaseTime = QString();
-    std::vector<const TInfo_SP *> order;
+    std::vector<const TransferListing *> order;
     for (const auto &item : items)
         order.push_back(&item);
-    std::sort(order.begin(), order.end(),
-        [](const TInfo_SP *a, const TInfo_SP *b) { return compareByReleaseTime(a, b) < 0; });
+    std::sort(order.begin(), order.end(), [](const TransferListing *a, const TransferListing *b) {
+        return compareByReleaseTime(a, b) < 0;
+    });
     QStringList sorted;
-    for (const TInfo_SP *item : order)
+    for (const TransferListing *item : order)
         sorted << item->releaseTime;
     EXPECT_EQ(sorted,
         (QStringList { u"2011-08-19 10:00:00"_s, u"2011-08-19 10:00:00"_s, u"2011-08-19 09:00:00"_s,
@@ -283,14 +287,14 @@ TEST(CompareByReleaseTime, sorts_the_latest_first_a_bare_date_after_its_day_and_
 
 TEST(CompareByReleaseTime, compares_utf16_code_units_not_code_points)
 {
-    TInfo_SP bmp;
+    TransferListing bmp;
     bmp.releaseTime = QString(QChar(0xFFFF));
-    TInfo_SP astral;
+    TransferListing astral;
     astral.releaseTime = QString::fromUcs4(U"\U00010000");
     EXPECT_EQ(compareByReleaseTime(&bmp, &astral), -1); // 0xFFFF is the greater code unit
-    TInfo_SP prefix;
+    TransferListing prefix;
     prefix.releaseTime = u"2011-08-19"_s;
-    TInfo_SP longer;
+    TransferListing longer;
     longer.releaseTime = u"2011-08-19 00:00:00"_s;
     EXPECT_EQ(compareByReleaseTime(&prefix, &longer), 1); // a prefix is the smaller
 }

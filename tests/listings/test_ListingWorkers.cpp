@@ -72,17 +72,18 @@ protected:
         return std::exchange(messages, {});
     }
 
-    quint32 run58(const QString &url, std::shared_ptr<const platform::Clock> withClock = {},
-        FetchLimits limits = htmlFetchLimits)
+    quint32 runClassifieds(const QString &url,
+        std::shared_ptr<const platform::Clock> withClock = {}, FetchLimits limits = htmlFetchLimits)
     {
-        ThreadSP_58(url, port.handle(), store, withClock ? withClock : clock, context(), limits);
+        startClassifiedsFetch(
+            url, port.handle(), store, withClock ? withClock : clock, context(), limits);
         return waitForMessages(1).value(0);
     }
 
     quint32 runRailway(const QByteArray &url, std::shared_ptr<const platform::Clock> withClock = {},
         FetchLimits limits = rawFetchLimits)
     {
-        ThreadSP_huochepiao(
+        startRailwayFetch(
             url, port.handle(), store, withClock ? withClock : clock, context(), limits);
         return waitForMessages(1).value(0);
     }
@@ -98,13 +99,13 @@ protected:
 TEST_F(ListingWorkers, classifieds_worker_collects_the_sample_search_and_its_new_listing)
 {
     const auto now = std::make_shared<platform::SystemClock>();
-    const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
-    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
+    const QString url = classifiedsSearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
+    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 
-    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
+    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
-    for (const TInfo_SP &r : store->snapshot()) {
+    for (const TransferListing &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"58同城"_s);
         EXPECT_EQ(r.startStation, fixture::sampleFrom);
         EXPECT_FALSE(r.releaseTime.isEmpty());
@@ -115,16 +116,16 @@ TEST_F(ListingWorkers, classifieds_worker_finds_the_sample_search_with_a_date)
 {
     const auto now = std::make_shared<platform::SystemClock>();
     const QString today = QDate::currentDate().toString(dateFormat);
-    const QString url = getSPUrl_58(fixture::sampleFrom, fixture::sampleTo, {}, today, sites);
-    EXPECT_EQ(run58(url, now), MsgClassifiedsDone);
+    const QString url
+        = classifiedsSearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, today, sites);
+    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 }
 
 TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 {
     const auto now = std::make_shared<platform::SystemClock>();
-    const QByteArray url
-        = getSPUrl_huochepiao(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
+    const QByteArray url = railwaySearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
     EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
     ASSERT_EQ(server.requests().size(), 1u);
@@ -133,7 +134,7 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 
     EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
-    for (const TInfo_SP &r : store->snapshot()) {
+    for (const TransferListing &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"火车票网"_s);
         EXPECT_TRUE(r.url.startsWith(sites.railwayListing + u"zr/"_s)) << r.url.toStdString();
     }
@@ -141,8 +142,9 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 
 TEST_F(ListingWorkers, a_search_without_both_stations_fetches_the_portal_and_adds_nothing)
 {
-    EXPECT_EQ(run58(getSPUrl_58(u"北京"_s, {}, {}, {}, sites)), MsgClassifiedsDone);
-    EXPECT_EQ(runRailway(getSPUrl_huochepiao({}, {}, u"K21"_s, {}, sites)), MsgRailwayListingsDone);
+    EXPECT_EQ(
+        runClassifieds(classifiedsSearchUrl(u"北京"_s, {}, {}, {}, sites)), MsgClassifiedsDone);
+    EXPECT_EQ(runRailway(railwaySearchUrl({}, {}, u"K21"_s, {}, sites)), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), 0u);
     EXPECT_EQ(server.requestCount(), 2u);
 }
@@ -215,7 +217,7 @@ TEST_P(BadInput, ends_with_the_right_message_and_adds_nothing)
     if (c.route)
         server.add(target, c.route());
 
-    EXPECT_EQ(run58(at(target), {}, shortLimits), c.classifieds);
+    EXPECT_EQ(runClassifieds(at(target), {}, shortLimits), c.classifieds);
     EXPECT_EQ(runRailway(at(target).toUtf8(), {}, shortLimits), c.railway);
     EXPECT_EQ(store->size(), 0u);
     EXPECT_TRUE(store->seenUrls().isEmpty());
@@ -226,10 +228,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(badCases),
 
 TEST_F(ListingWorkers, a_page_that_stalls_in_the_middle_of_a_listing_fails_and_adds_nothing)
 {
-    const std::vector<FixtureListing> listings58
+    const std::vector<FixtureListing> listingsClassifieds
         = { classifiedsListing(1), classifiedsListing(2), classifiedsListing(3) };
-    const std::string page58 = fixture::classifiedsBody(fixture::classifiedsPage(listings58));
-    server.add("/stall/58", fixture::stall(page58, page58.find("2x.shtml")));
+    const std::string pageClassifieds
+        = fixture::classifiedsBody(fixture::classifiedsPage(listingsClassifieds));
+    server.add("/stall/58", fixture::stall(pageClassifieds, pageClassifieds.find("2x.shtml")));
 
     std::vector<FixtureListing> listingsRailway
         = { railwayListing(1), railwayListing(2), railwayListing(3) };
@@ -239,7 +242,7 @@ TEST_F(ListingWorkers, a_page_that_stalls_in_the_middle_of_a_listing_fails_and_a
     const auto cut = pageRailway.find("2011-12-25") + 9;
     server.add("/stall/hcp", fixture::stall(pageRailway, cut));
 
-    EXPECT_EQ(run58(at("/stall/58"), {}, shortLimits), MsgClassifiedsFailed);
+    EXPECT_EQ(runClassifieds(at("/stall/58"), {}, shortLimits), MsgClassifiedsFailed);
     EXPECT_EQ(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits), MsgRailwayListingsFailed);
     EXPECT_EQ(store->size(), 0u);
 }
@@ -253,7 +256,7 @@ TEST_F(ListingWorkers, the_other_encoding_really_holds_listings_in_its_own)
     server.add("/good/hcp",
         fixture::page(
             fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })), fixture::htmlGbk));
-    EXPECT_EQ(run58(at("/good/58")), MsgClassifiedsDone);
+    EXPECT_EQ(runClassifieds(at("/good/58")), MsgClassifiedsDone);
     EXPECT_EQ(runRailway(at("/good/hcp").toUtf8()), MsgRailwayListingsDone);
     EXPECT_EQ(store->size(), 2u);
 }
@@ -265,7 +268,7 @@ TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
         fixture::FixtureServer gone;
         closed = gone.base() + u"/nothing"_s;
     }
-    EXPECT_EQ(run58(closed), MsgClassifiedsFailed);
+    EXPECT_EQ(runClassifieds(closed), MsgClassifiedsFailed);
     EXPECT_EQ(runRailway(closed.toUtf8()), MsgRailwayListingsFailed);
 }
 
@@ -276,7 +279,7 @@ TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run
     listings[1].releaseTime = u"08-32 10:00"_s;
     server.add("/bad/release",
         fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
-    EXPECT_EQ(run58(at("/bad/release")), MsgClassifiedsDone);
+    EXPECT_EQ(runClassifieds(at("/bad/release")), MsgClassifiedsDone);
     EXPECT_EQ(store->size(), 2u);
 }
 
@@ -303,7 +306,7 @@ void expectOneRecordPerAddress(const ListingStore &store, int expected)
     ASSERT_EQ(records.size(), std::size_t(expected));
     QSet<QString> urls;
     QSet<QString> ids;
-    for (const TInfo_SP &r : records) {
+    for (const TransferListing &r : records) {
         urls.insert(r.url.toCaseFolded());
         ids.insert(r.id);
     }
@@ -326,8 +329,8 @@ TEST_F(ListingWorkers, two_workers_accepting_at_once_lose_nothing_and_repeat_not
             fixture::htmlGbk));
     for (int round = 0; round < 3; ++round) {
         store = std::make_shared<ListingStore>();
-        ThreadSP_58(at("/both/58"), port.handle(), store, clock, context());
-        ThreadSP_huochepiao(at("/both/hcp").toUtf8(), port.handle(), store, clock, context());
+        startClassifiedsFetch(at("/both/58"), port.handle(), store, clock, context());
+        startRailwayFetch(at("/both/hcp").toUtf8(), port.handle(), store, clock, context());
         const QList<quint32> got = waitForMessages(2);
         EXPECT_TRUE(got.contains(MsgClassifiedsDone));
         EXPECT_TRUE(got.contains(MsgRailwayListingsDone));
@@ -343,19 +346,19 @@ TEST(ConcurrentAcceptance, two_readers_of_overlapping_pages_share_one_store)
     for (int round = 0; round < 5; ++round) {
         ListingStore store;
         std::latch start(2);
-        int added58 = 0;
+        int addedClassifieds = 0;
         int addedRailway = 0;
         std::thread a([&] {
             start.arrive_and_wait();
-            added58 = readListings_58(classifieds, store, testNow());
+            addedClassifieds = readClassifiedsPage(classifieds, store, testNow());
         });
         std::thread b([&] {
             start.arrive_and_wait();
-            addedRailway = readListings_huochepiao(railway, store, testNow(), sites);
+            addedRailway = readRailwayPage(railway, store, testNow(), sites);
         });
         a.join();
         b.join();
-        EXPECT_EQ(added58 + addedRailway, 2000);
+        EXPECT_EQ(addedClassifieds + addedRailway, 2000);
         expectOneRecordPerAddress(store, 2000);
     }
 }

@@ -141,8 +141,8 @@ protected:
         const QString &startDate = u"2011-08-25"_s)
     {
         QString id;
-        store().accept(url, [&]() -> std::optional<TInfo_SP> {
-            TInfo_SP l;
+        store().accept(url, [&]() -> std::optional<TransferListing> {
+            TransferListing l;
             l.train = train;
             l.startStation = u"北京"_s;
             l.arriveStation = u"上海"_s;
@@ -152,7 +152,7 @@ protected:
             l.releaseTime = released;
             l.url = url;
             l.infoSource = u"58同城"_s;
-            l.isNew = u"新"_s;
+            l.newMark = u"新"_s;
             return l;
         });
         id = QString::number(store().nextListingId() - 1);
@@ -307,7 +307,7 @@ TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_an
 
     // Newest first: the release times of the rows' listings never rise.
     QHash<QString, QString> released;
-    for (const TInfo_SP &l : store().snapshot())
+    for (const TransferListing &l : store().snapshot())
         released.insert(l.id, l.releaseTime);
     const QStringList ids = column(w, 0);
     for (int i = 1; i < ids.size(); ++i)
@@ -541,7 +541,7 @@ TEST_F(ListingGridTest, removing_viewed_or_all_listings_keeps_them_from_coming_b
     EXPECT_TRUE(column(w, 0).isEmpty());
     EXPECT_EQ(store().size(), 0u);
     EXPECT_EQ(store().seenUrls().size(), 2);
-    EXPECT_EQ(store().accept(u"http://127.0.0.1/a.html"_s, [] { return TInfo_SP {}; }),
+    EXPECT_EQ(store().accept(u"http://127.0.0.1/a.html"_s, [] { return TransferListing {}; }),
         ListingStore::Outcome::Seen);
 }
 
