@@ -6,8 +6,8 @@
 namespace {
 
 const QString sectionProxy = QStringLiteral("PROXY");
-const QString sectionYP = QStringLiteral("YP");
-const QString sectionSP = QStringLiteral("SP");
+const QString sectionRemaining = QStringLiteral("YP");
+const QString sectionListings = QStringLiteral("SP");
 
 QString readDateOrToday(
     const platform::IniDocument &ini, const QString &section, const QDate &today)
@@ -70,15 +70,15 @@ HistoryInputs readHistoryInputs(const platform::IniFile &file, const QDate &toda
 HistoryInputs readHistoryInputs(const platform::IniDocument &ini, const QDate &today)
 {
     HistoryInputs in;
-    in.ypStartStation = ini.readString(sectionYP, QStringLiteral("startStation"), QString());
-    in.ypArriveStation = ini.readString(sectionYP, QStringLiteral("arriveStation"), QString());
-    in.ypStartTime = readDateOrToday(ini, sectionYP, today);
-    in.spStartStation = ini.readString(sectionSP, QStringLiteral("startStation"), QString());
-    in.spArriveStation = ini.readString(sectionSP, QStringLiteral("arriveStation"), QString());
-    in.spTrain = ini.readString(sectionSP, QStringLiteral("train"), QString());
-    in.spStartTime = readDateOrToday(ini, sectionSP, today);
-    const int range = ini.readInteger(sectionSP, QStringLiteral("range"), 0);
-    in.spRange = (range >= 0 && range < dateRangeEntries) ? range : 0;
+    in.remainingStartStation = ini.readString(sectionRemaining, QStringLiteral("startStation"), QString());
+    in.remainingArriveStation = ini.readString(sectionRemaining, QStringLiteral("arriveStation"), QString());
+    in.remainingStartDate = readDateOrToday(ini, sectionRemaining, today);
+    in.listingStartStation = ini.readString(sectionListings, QStringLiteral("startStation"), QString());
+    in.listingArriveStation = ini.readString(sectionListings, QStringLiteral("arriveStation"), QString());
+    in.listingTrain = ini.readString(sectionListings, QStringLiteral("train"), QString());
+    in.listingStartDate = readDateOrToday(ini, sectionListings, today);
+    const int range = ini.readInteger(sectionListings, QStringLiteral("range"), 0);
+    in.listingDateRange = (range >= 0 && range < dateRangeEntries) ? range : 0;
     return in;
 }
 
@@ -100,13 +100,13 @@ void writeHistory(platform::IniFile &file, const platform::DataProtection &prote
         if (!keepStored)
             ini.writeString(sectionProxy, QStringLiteral("proxyPassword"),
                 protectPassword(protection, proxy.password));
-        ini.writeString(sectionYP, QStringLiteral("startStation"), in.ypStartStation);
-        ini.writeString(sectionYP, QStringLiteral("arriveStation"), in.ypArriveStation);
-        ini.writeString(sectionYP, QStringLiteral("startTime"), in.ypStartTime);
-        ini.writeString(sectionSP, QStringLiteral("startStation"), in.spStartStation);
-        ini.writeString(sectionSP, QStringLiteral("arriveStation"), in.spArriveStation);
-        ini.writeString(sectionSP, QStringLiteral("train"), in.spTrain);
-        ini.writeString(sectionSP, QStringLiteral("startTime"), in.spStartTime);
-        ini.writeInteger(sectionSP, QStringLiteral("range"), in.spRange);
+        ini.writeString(sectionRemaining, QStringLiteral("startStation"), in.remainingStartStation);
+        ini.writeString(sectionRemaining, QStringLiteral("arriveStation"), in.remainingArriveStation);
+        ini.writeString(sectionRemaining, QStringLiteral("startTime"), in.remainingStartDate);
+        ini.writeString(sectionListings, QStringLiteral("startStation"), in.listingStartStation);
+        ini.writeString(sectionListings, QStringLiteral("arriveStation"), in.listingArriveStation);
+        ini.writeString(sectionListings, QStringLiteral("train"), in.listingTrain);
+        ini.writeString(sectionListings, QStringLiteral("startTime"), in.listingStartDate);
+        ini.writeInteger(sectionListings, QStringLiteral("range"), in.listingDateRange);
     });
 }

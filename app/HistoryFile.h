@@ -15,14 +15,14 @@
 // The inputs of the two tabs as they are stored.
 struct HistoryInputs
 {
-    QString ypStartStation;
-    QString ypArriveStation;
-    QString ypStartTime;
-    QString spStartStation;
-    QString spArriveStation;
-    QString spTrain;
-    QString spStartTime;
-    int spRange = 0;
+    QString remainingStartStation;
+    QString remainingArriveStation;
+    QString remainingStartDate;
+    QString listingStartStation;
+    QString listingArriveStation;
+    QString listingTrain;
+    QString listingStartDate;
+    int listingDateRange = 0;
 };
 
 inline const QString historyFileName = QStringLiteral("historyLog.ini");

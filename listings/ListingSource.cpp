@@ -1,26 +1,17 @@
 #include "listings/ListingSource.h"
 
 #include "common/DateTexts.h"
+#include "common/HtmlCutting.h"
 #include "listings/TransferListing.h"
 #include "platform/Error.h"
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 std::vector<QStringView> cutItems(QStringView page, QStringView marker)
 {
     std::vector<QStringView> items;
-    if (marker.isEmpty())
-        return items;
-    qsizetype at = page.indexOf(marker);
-    while (at >= 0) {
-        const qsizetype next = page.indexOf(marker, at + marker.size());
-        const qsizetype end = next < 0 ? page.size() : next;
-        const qsizetype begin = std::min(at + marker.size() + 1, end);
-        items.push_back(page.sliced(begin, end - begin));
-        at = next;
-    }
+    forEachMarkedRow(page, marker, [&](QStringView item) { items.push_back(item); });
     return items;
 }
 

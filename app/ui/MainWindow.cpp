@@ -24,14 +24,10 @@ constexpr int startupTickInterval = 500;
 
 } // namespace
 
-bool MainWindow::guarded(const std::function<void()> &handler)
-{
-    return platform::runGuarded(*m_setup.services.messageBoxes, this, handler);
-}
-
 MainWindow::MainWindow(MainWindowSetup setup, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_setup(std::move(setup))
+    , m_guard(m_setup.services.messageBoxes, this)
     , m_store(std::make_shared<ListingStore>())
 {
     m_port = new platform::MessagePort(this,
@@ -99,11 +95,11 @@ void MainWindow::startUp()
             return;
         }
         // The history file comes first, so that the update check already uses the stored proxy.
-        guarded([this] { readHistory(); });
+        m_guard([this] { readHistory(); });
         if (m_setup.startUpdateCheck)
-            guarded([this] { m_setup.startUpdateCheck(handle()); });
+            m_guard([this] { m_setup.startUpdateCheck(handle()); });
         if (m_setup.unpackDataFiles)
-            guarded([this] { m_setup.unpackDataFiles(m_dataFolder, *m_stations); });
+            m_guard([this] { m_setup.unpackDataFiles(m_dataFolder, *m_stations); });
     }
     trimWorkingSet();
 }
@@ -125,9 +121,9 @@ void MainWindow::readHistory()
 
 void MainWindow::showHistoryInputs(const HistoryInputs &in)
 {
-    m_remainingTab->showInputs({ in.ypStartStation, in.ypArriveStation, in.ypStartTime });
+    m_remainingTab->showInputs({ in.remainingStartStation, in.remainingArriveStation, in.remainingStartDate });
     m_listingsTab->showInputs(
-        { in.spStartStation, in.spArriveStation, in.spTrain, in.spStartTime, in.spRange });
+        { in.listingStartStation, in.listingArriveStation, in.listingTrain, in.listingStartDate, in.listingDateRange });
 }
 
 // Writes the history file; false when that failed, and the window then stays open
@@ -139,17 +135,17 @@ bool MainWindow::saveHistory()
     const RemainingTicketInputs remaining = m_remainingTab->inputs();
     const ListingSearchInputs listings = m_listingsTab->inputs();
     HistoryInputs in;
-    in.ypStartStation = remaining.startStation;
-    in.ypArriveStation = remaining.arriveStation;
-    in.ypStartTime = remaining.startDate;
-    in.spStartStation = listings.startStation;
-    in.spArriveStation = listings.arriveStation;
-    in.spTrain = listings.train;
-    in.spStartTime = listings.startDate;
-    in.spRange = listings.dateRange;
+    in.remainingStartStation = remaining.startStation;
+    in.remainingArriveStation = remaining.arriveStation;
+    in.remainingStartDate = remaining.startDate;
+    in.listingStartStation = listings.startStation;
+    in.listingArriveStation = listings.arriveStation;
+    in.listingTrain = listings.train;
+    in.listingStartDate = listings.startDate;
+    in.listingDateRange = listings.dateRange;
     const std::unique_ptr<platform::IniFile> ini = std::move(m_history);
     const bool written
-        = guarded([&] { writeHistory(*ini, *m_protection, proxyInForce.get(), in); });
+        = m_guard([&] { writeHistory(*ini, *m_protection, proxyInForce.get(), in); });
     platform::makeFilePrivate(ini->fileName());
     return written;
 }
@@ -180,7 +176,7 @@ void MainWindow::onUpdateAnswer(const platform::WindowMessage &message)
     const auto *offer = message.payloadAs<UpdateOffer>();
     if (message.lParam != 1 || !offer || !m_setup.showUpdateWindow)
         return;
-    guarded([this, offer = *offer] { m_setup.showUpdateWindow(this, offer); });
+    m_guard([this, offer = *offer] { m_setup.showUpdateWindow(this, offer); });
 }
 
 void MainWindow::onUpdateUnreadable(const platform::WindowMessage &message)

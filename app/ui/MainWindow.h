@@ -7,6 +7,7 @@
 #include "common/PageFetch.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Services.h"
 #include "update/UpdateOffer.h"
 
@@ -90,7 +91,6 @@ protected:
 
 private:
     // Start-up, history and update answers (MainWindow.cpp).
-    bool guarded(const std::function<void()> &handler);
     void openDataFolder();
     void reportRefusedDataFolder();
     void startUp();
@@ -119,6 +119,8 @@ private:
     void hideOrShowWindow();
 
     MainWindowSetup m_setup;
+    // Shows what a handler raises in the error box over this window.
+    platform::HandlerGuard m_guard;
     platform::MessagePort *m_port = nullptr;
     std::unique_ptr<platform::DataProtection> m_protection;
     std::unique_ptr<platform::IniFile> m_history;

@@ -76,7 +76,7 @@ void MainWindow::buildLayout()
 
     m_balloon = new platform::TooltipBalloon(this);
     connect(m_balloon->closeButton(), &QAbstractButton::clicked, this,
-        [this] { guarded([this] { closeBalloon(); }); });
+        [this] { m_guard([this] { closeBalloon(); }); });
 
     auto *tabs = new QWidget(this);
     buildTabs(tabs);
@@ -137,7 +137,7 @@ QWidget *MainWindow::buildToolBar()
         if (name == u"exitButton"_s)
             layout->addStretch(1);
         layout->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, action = action] { guarded(action); });
+        connect(button, &QToolButton::clicked, this, [this, action = action] { m_guard(action); });
     }
     return bar;
 }
@@ -164,7 +164,7 @@ void MainWindow::buildTabs(QWidget *tabs)
     listings.loopInterval = m_setup.listingLoopInterval;
     m_listingsTab = new ListingsTab(std::move(listings), tabs);
     connect(m_listingsTab, &ListingsTab::timetableRequested, this,
-        [this](const QString &train) { guarded([&] { openTimetable(train); }); });
+        [this](const QString &train) { m_guard([&] { openTimetable(train); }); });
 
     auto *layout = new QVBoxLayout(tabs);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +212,7 @@ void MainWindow::openProxySettings()
 void MainWindow::openAbout()
 {
     m_trayAbout->setEnabled(false);
-    guarded([this] { showAboutBox(this); });
+    m_guard([this] { showAboutBox(this); });
     m_trayAbout->setEnabled(true);
 }
 
@@ -260,7 +260,7 @@ void MainWindow::buildTrayMenu()
         { exit, [this] { close(); } },
     };
     for (const auto &[item, action] : items) {
-        connect(item, &QAction::triggered, this, [this, action = action] { guarded(action); });
+        connect(item, &QAction::triggered, this, [this, action = action] { m_guard(action); });
     }
     connect(m_listingsTab, &ListingsTab::collectingChanged, m_stopCollecting, &QAction::setEnabled);
 }

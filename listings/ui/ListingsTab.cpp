@@ -142,6 +142,7 @@ QIcon drawCollectingGlyph()
 ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
     : QWidget(parent)
     , m_setup(std::move(setup))
+    , m_guard(m_setup.services.messageBoxes, this)
 {
     setObjectName(u"listingsTab"_s);
     setStyleSheet(QString::fromUtf8(tabStyle));
@@ -169,16 +170,11 @@ ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
     m_timer->setInterval(ListingCollector::firstRoundDelay);
 
     m_completer = new StationCompleter(m_setup.stations, this, u"listingCompletionList"_s,
-        [this](const std::function<void()> &handler) { guarded(handler); });
+        [this](const std::function<void()> &handler) { m_guard(handler); });
     connectControls();
 }
 
 ListingsTab::~ListingsTab() = default;
-
-void ListingsTab::guarded(const std::function<void()> &handler)
-{
-    platform::runGuarded(*m_setup.services.messageBoxes, this, handler);
-}
 
 // The search inputs and the start button.
 QHBoxLayout *ListingsTab::buildQueryRow()
@@ -289,19 +285,19 @@ void ListingsTab::buildGridMenu()
 void ListingsTab::connectControls()
 {
     connect(m_collectButton, &QPushButton::clicked, this,
-        [this] { guarded([this] { collectButtonClicked(); }); });
-    connect(m_timer, &QTimer::timeout, this, [this] { guarded([this] { runRound(); }); });
+        [this] { m_guard([this] { collectButtonClicked(); }); });
+    connect(m_timer, &QTimer::timeout, this, [this] { m_guard([this] { runRound(); }); });
     connect(m_returnTrip, &QCheckBox::stateChanged, this,
-        [this] { guarded([this] { swapStations(); }); });
+        [this] { m_guard([this] { swapStations(); }); });
     connect(m_allSeatClasses, &QCheckBox::clicked, this,
-        [this](bool checked) { guarded([&] { allSeatClassesClicked(checked); }); });
+        [this](bool checked) { m_guard([&] { allSeatClassesClicked(checked); }); });
     for (const auto &[box, code] : m_seatClassBoxes) {
         connect(box, &QCheckBox::clicked, this, [this, code = code](bool checked) {
-            guarded([&] { seatClassClicked(code, checked); });
+            m_guard([&] { seatClassClicked(code, checked); });
         });
     }
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
-        [this] { guarded([this] { openSelectedListing(); }); });
+        [this] { m_guard([this] { openSelectedListing(); }); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
     const std::pair<QAction *, void (ListingsTab::*)()> items[] = {
@@ -312,7 +308,7 @@ void ListingsTab::connectControls()
     };
     for (const auto &[item, handler] : items) {
         connect(item, &QAction::triggered, this,
-            [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+            [this, handler] { m_guard([this, handler] { (this->*handler)(); }); });
     }
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startOrStop(); });
@@ -327,7 +323,7 @@ bool ListingsTab::eventFilter(QObject *watched, QEvent *event)
     // Only a focus that moves within the program counts, not another window's activation.
     if (event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-        guarded([this] { m_setup.balloon->hideBalloon(); });
+        m_guard([this] { m_setup.balloon->hideBalloon(); });
     return QWidget::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 #include "listings/ListingCollector.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
+#include "platform/ErrorGuard.h"
 #include "platform/Services.h"
 
 #include <QIcon>
@@ -106,7 +107,6 @@ private:
     QWidget *buildGrid();
     void buildGridMenu();
     void connectControls();
-    void guarded(const std::function<void()> &handler);
     void onMessage(const platform::WindowMessage &message);
 
     void collectButtonClicked();
@@ -126,6 +126,8 @@ private:
     void swapStations();
 
     ListingsTabSetup m_setup;
+    // Shows what a handler raises in the error box over this tab.
+    platform::HandlerGuard m_guard;
     platform::MessagePort *m_port = nullptr;
     ListingCollector m_collector;
     StationCompleter *m_completer = nullptr;

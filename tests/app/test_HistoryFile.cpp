@@ -43,10 +43,10 @@ TEST_F(HistoryFileTest, a_missing_file_gives_every_default)
     const ProxySettings proxy = readProxySettings(ini, protection);
     EXPECT_EQ(proxy, ProxySettings {});
     const HistoryInputs in = readHistoryInputs(ini, today);
-    EXPECT_EQ(in.ypStartStation, QString());
-    EXPECT_EQ(in.ypStartTime, QStringLiteral("2011-08-19"));
-    EXPECT_EQ(in.spStartTime, QStringLiteral("2011-08-19"));
-    EXPECT_EQ(in.spRange, 0);
+    EXPECT_EQ(in.remainingStartStation, QString());
+    EXPECT_EQ(in.remainingStartDate, QStringLiteral("2011-08-19"));
+    EXPECT_EQ(in.listingStartDate, QStringLiteral("2011-08-19"));
+    EXPECT_EQ(in.listingDateRange, 0);
 }
 
 TEST_F(HistoryFileTest, stored_dates_and_ranges_read_as_the_boxes_show_them)
@@ -69,8 +69,8 @@ TEST_F(HistoryFileTest, stored_dates_and_ranges_read_as_the_boxes_show_them)
     for (const Case &c : cases) {
         writeFile(QByteArray("[SP]\nstartTime=") + c.stored + "\nrange=" + c.range + "\n");
         const HistoryInputs in = readHistoryInputs(ini, today);
-        EXPECT_EQ(in.spStartTime, QString::fromUtf8(c.date)) << c.stored;
-        EXPECT_EQ(in.spRange, c.expectedRange) << c.range;
+        EXPECT_EQ(in.listingStartDate, QString::fromUtf8(c.date)) << c.stored;
+        EXPECT_EQ(in.listingDateRange, c.expectedRange) << c.range;
     }
 }
 
@@ -98,12 +98,12 @@ TEST_F(HistoryFileTest, writing_gives_the_thirteen_keys_in_order_and_reads_back)
 
     EXPECT_EQ(readProxySettings(ini, protection), proxy);
     const HistoryInputs back = readHistoryInputs(ini, today);
-    EXPECT_EQ(back.ypStartStation, in.ypStartStation);
-    EXPECT_EQ(back.spArriveStation, in.spArriveStation);
-    EXPECT_EQ(back.spTrain, in.spTrain);
-    EXPECT_EQ(back.ypStartTime, in.ypStartTime);
-    EXPECT_EQ(back.spStartTime, QStringLiteral("2011-08-19")); // emptied box comes back as today
-    EXPECT_EQ(back.spRange, 3);
+    EXPECT_EQ(back.remainingStartStation, in.remainingStartStation);
+    EXPECT_EQ(back.listingArriveStation, in.listingArriveStation);
+    EXPECT_EQ(back.listingTrain, in.listingTrain);
+    EXPECT_EQ(back.remainingStartDate, in.remainingStartDate);
+    EXPECT_EQ(back.listingStartDate, QStringLiteral("2011-08-19")); // emptied box comes back as today
+    EXPECT_EQ(back.listingDateRange, 3);
 }
 
 TEST_F(HistoryFileTest, passwords_old_plain_damaged_and_empty)

@@ -234,7 +234,7 @@ TEST_F(PhoneDirectoryQueries, a_missing_table_raises_the_database_error)
     EXPECT_THROW(countAgencies(db, {}), platform::Error);
 }
 
-TEST(TelDatabase, a_missing_file_is_an_error_and_is_not_created)
+TEST(DirectoryDatabase, a_missing_file_is_an_error_and_is_not_created)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Merovant.db"_s);
