@@ -13,6 +13,7 @@
 #include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,12 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Qt's standard buttons read 确定, 取消 ...; without Qt's translation installed, "OK".
     platform::installQtTranslations(QLocale());
+    // Bold text is drawn emboldened from the regular faces: the CJK family's bold face would
+    // add megabytes of glyph pages for a title line and a few buttons.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Noto Sans CJK SC"));
+    font.setStyleName(QStringLiteral("Regular"));
+    QApplication::setFont(font);
 
     registerProgramResources();
     setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));
