@@ -65,12 +65,17 @@ void BM_RefreshListingGrid(benchmark::State &state)
     const ListingFilter filter { u"2011-08-19"_s, u"20 天之内"_s, initialSeatTypeFilter };
     std::vector<TransferListing> kept; // kept between refreshes, as the window keeps it
     int refresh = 0;
-    for (auto _ : state) {
+    const auto refreshGrid = [&] {
         bool anyNew = false;
         stores[refresh++ % 2].takeForDisplay(ListingFilterTest(filter), anyNew, kept);
         model.showListings(kept, now);
         if (!grid.selectionModel()->hasSelection())
             grid.selectRow(count / 2);
+    };
+    // One refresh before timing, so the first timed one does not pay for the grid's start.
+    refreshGrid();
+    for (auto _ : state) {
+        refreshGrid();
         benchmark::DoNotOptimize(model.rowCount());
     }
     state.SetComplexityN(count);
@@ -91,6 +96,10 @@ void BM_ClearListingGrid(benchmark::State &state)
     QTableView grid;
     grid.setModel(&model);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    // One fill and emptying before timing, so the grid has started.
+    std::vector<TransferListing> first = store.snapshot();
+    model.showListings(first, now);
+    model.clear();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<TransferListing> all = store.snapshot();

@@ -2,8 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 
 QTableView *newResultGrid(const QString &objectName, QAbstractItemModel *model,
     const QList<int> &widths, int rowHeight, QWidget *parent)
@@ -19,27 +18,6 @@ QTableView *newResultGrid(const QString &objectName, QAbstractItemModel *model,
     for (int column = 0; column < int(widths.size()); ++column)
         grid->setColumnWidth(column, widths[column]);
     return grid;
-}
-
-void clearGrid(QTableWidget *grid)
-{
-    const int rows = grid->rowCount();
-    const int columns = grid->columnCount();
-    if (rows > 0 && columns > 0) {
-        // The view hears of the emptying once, not once for every cell.
-        {
-            const QSignalBlocker blockModel(grid->model());
-            for (int row = 0; row < rows; ++row) {
-                for (int column = 0; column < columns; ++column) {
-                    if (QTableWidgetItem *cell = grid->item(row, column))
-                        cell->setText(QString());
-                }
-            }
-        }
-        QAbstractItemModel *model = grid->model();
-        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
-    }
-    scrollGridUpOneRow(grid);
 }
 
 void scrollGridUpOneRow(QTableView *grid)

@@ -1,13 +1,12 @@
 #pragma once
 
-// Making, emptying and scrolling the result grids.
+// Making and scrolling the result grids.
 
 #include <QList>
 
 class QAbstractItemModel;
 class QString;
 class QTableView;
-class QTableWidget;
 class QWidget;
 
 // A read-only grid over `model` that chooses whole rows: no row numbers, rows `rowHeight`
@@ -15,8 +14,5 @@ class QWidget;
 QTableView *newResultGrid(const QString &objectName, QAbstractItemModel *model,
     const QList<int> &widths, int rowHeight, QWidget *parent);
 
-// Empties every cell, keeping the row and column counts, and scrolls up by one row
-// (never past the top).
-void clearGrid(QTableWidget *grid);
 // Moves the grid's vertical scroll position one row towards the top, never past it.
 void scrollGridUpOneRow(QTableView *grid);

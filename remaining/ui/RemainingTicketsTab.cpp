@@ -14,12 +14,13 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
@@ -59,30 +60,6 @@ const char *const tabStyle = R"(
     background: #dfe8f2; color: #24496e; border: none;
     border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
 )";
-
-// The grid's columns: head and width (the last column takes the rest).
-struct GridColumn
-{
-    QString head;
-    int width;
-};
-
-const GridColumn gridColumns[] = {
-    { u" 车次"_s, 62 },
-    { u"出发站"_s, 80 },
-    { u"到达站"_s, 80 },
-    { u"发时"_s, 48 },
-    { u"到时"_s, 48 },
-    { u"硬座/二等座"_s, 84 },
-    { u"软座/一等座"_s, 84 },
-    { u"硬卧"_s, 46 },
-    { u"软卧"_s, 46 },
-    { u"高级卧"_s, 52 },
-    { u"无座"_s, 46 },
-    { u"始发站 - 终点站"_s, 150 },
-    { u"运行时间"_s, 86 },
-    { u"车型"_s, 60 },
-};
 
 // The train-type boxes: name, caption and the letter their trains' numbers begin with.
 struct TrainTypeBox
@@ -126,15 +103,6 @@ QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *
     box->setChecked(true);
     box->setCursor(Qt::PointingHandCursor);
     return box;
-}
-
-// Writes a cell, reusing its item.
-void setCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    if (QTableWidgetItem *item = grid->item(row, column))
-        item->setText(text);
-    else
-        grid->setItem(row, column, new QTableWidgetItem(text));
 }
 
 } // namespace
@@ -245,26 +213,9 @@ QHBoxLayout *RemainingTicketsTab::buildFilterRow()
 
 QWidget *RemainingTicketsTab::buildGrid()
 {
-    m_grid = new QTableWidget(minimumGridRows, int(std::size(gridColumns)), this);
-    QTableWidget *grid = m_grid;
-    grid->setObjectName(u"remainingTicketGrid"_s);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setAlternatingRowColors(true);
-    grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    int column = 0;
-    for (const GridColumn &c : gridColumns) {
-        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(c.head));
-        grid->setColumnWidth(column, c.width);
-        ++column;
-    }
-    return grid;
+    m_gridRows = newRemainingTicketGridModel(minimumGridRows, this);
+    m_grid = newRemainingTicketGrid(m_gridRows, this);
+    return m_grid;
 }
 
 void RemainingTicketsTab::connectControls()
@@ -349,41 +300,60 @@ void RemainingTicketsTab::setQuerying(bool querying)
 
 void RemainingTicketsTab::showAnswer()
 {
-    clearGrid(m_grid);
     std::vector<const RemainingTicket *> rows;
     if (m_answer)
         rows = m_trainTypes->shownTrains(*m_answer);
-
-    m_grid->setUpdatesEnabled(false);
-    m_grid->setRowCount(std::max(int(rows.size()), minimumGridRows));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const RemainingTicket &r = *rows[size_t(i)];
-        const QString cells[] = { u" "_s + r.train, r.startStation, r.arriveStation, r.startTime,
-            r.arriveTime, r.hardSeats, r.softSeats, r.hardSleepers, r.softSleepers,
-            r.deluxeSleepers, r.withoutSeat, r.firstAndLastStation, r.travelTime, r.trainType };
-        for (int column = 0; column < int(std::size(cells)); ++column)
-            setCell(m_grid, i, column, cells[column]);
-    }
-    m_grid->setUpdatesEnabled(true);
+    fillGrid(m_answer, std::move(rows), minimumGridRows);
     m_grid->scrollToTop();
+}
+
+// Shows `rows` of `answer` in at least `minimumRows` rows. The chosen row stays chosen as long
+// as the grid still has it, and the grid stays scrolled where it was.
+void RemainingTicketsTab::fillGrid(
+    SharedRemainingTicketAnswer answer, std::vector<const RemainingTicket *> rows, int minimumRows)
+{
+    QItemSelectionModel *selection = m_grid->selectionModel();
+    const int scrolled = m_grid->verticalScrollBar()->value();
+    const QModelIndex current = m_grid->currentIndex();
+    const QModelIndexList chosen = selection->selectedRows();
+    m_gridRows->setMinimumRows(minimumRows);
+    m_gridRows->showRows(std::move(answer), std::move(rows));
+
+    const int rowCount = m_gridRows->rowCount();
+    if (current.isValid()) {
+        // A current row past the end moves up to the last row, as when the rows were removed.
+        selection->setCurrentIndex(
+            m_gridRows->index(std::min(current.row(), rowCount - 1), current.column()),
+            QItemSelectionModel::NoUpdate);
+    }
+    for (const QModelIndex &row : chosen) {
+        if (row.row() < rowCount)
+            selection->select(m_gridRows->index(row.row(), 0),
+                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Setting the current row scrolls to it.
+    m_grid->verticalScrollBar()->setValue(scrolled);
 }
 
 // Connected to the box's click, so the box already shows its new state.
 void RemainingTicketsTab::trainTypeClicked(const QString &letter, bool shown)
 {
-    clearGrid(m_grid);
     m_trainTypes->setTypeShown(letter, shown);
     showAnswer();
 }
 
 void RemainingTicketsTab::allTrainTypesClicked(bool shown)
 {
-    clearGrid(m_grid);
     for (const auto &[box, letter] : m_trainTypeBoxes)
         box->setChecked(shown);
     m_trainTypes->setAllShown(shown);
-    if (shown)
+    if (shown) {
         showAnswer();
+        return;
+    }
+    // The grid keeps its rows, all blank, and scrolls up by one.
+    fillGrid(nullptr, {}, m_gridRows->rowCount());
+    scrollGridUpOneRow(m_grid);
 }
 
 void RemainingTicketsTab::swapStations()

@@ -8,6 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "remaining/RemainingTicket.h"
+#include "remaining/ui/RemainingTicketGrid.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class StationCompleter;
 class TrainTypeFilter;
 
@@ -80,6 +81,8 @@ private:
 
     void setQuerying(bool querying);
     void showAnswer();
+    void fillGrid(SharedRemainingTicketAnswer answer, std::vector<const RemainingTicket *> rows,
+        int minimumRows);
     void answerArrived(SharedRemainingTicketAnswer answer);
     void queryFailed();
     void trainTypeClicked(const QString &letter, bool shown);
@@ -97,7 +100,8 @@ private:
     QProgressBar *m_busy = nullptr;
     QCheckBox *m_allTrainTypes = nullptr;
     std::vector<std::pair<QCheckBox *, QString>> m_trainTypeBoxes;
-    QTableWidget *m_grid = nullptr;
+    RemainingTicketGridModel *m_gridRows = nullptr;
+    QTableView *m_grid = nullptr;
     QLabel *m_note = nullptr;
     // The last answer (none while a query runs) and the train types shown.
     SharedRemainingTicketAnswer m_answer;

@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -205,9 +204,9 @@ inline QCheckBox *extraTrains(const QWidget &window)
     return control<QCheckBox>(*remainingTicketsTab(window), "extraTrains");
 }
 
-inline QTableWidget *remainingTicketGrid(const QWidget &window)
+inline QTableView *remainingTicketGrid(const QWidget &window)
 {
-    return control<QTableWidget>(*remainingTicketsTab(window), "remainingTicketGrid");
+    return control<QTableView>(*remainingTicketsTab(window), "remainingTicketGrid");
 }
 
 inline QProgressBar *queryIndicator(const QWidget &window)

@@ -15,7 +15,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -60,13 +61,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return idle(w); }, 10000));
     }
 
+    static QString cell(const MainWindow &w, int r, int c)
+    {
+        const QAbstractItemModel *model = ui::remainingTicketGrid(w)->model();
+        return model->data(model->index(r, c)).toString();
+    }
+
     static QStringList column(const MainWindow &w, int c)
     {
         QStringList texts;
-        for (int r = 0; r < ui::remainingTicketGrid(w)->rowCount(); ++r) {
-            const QTableWidgetItem *item = ui::remainingTicketGrid(w)->item(r, c);
-            texts << (item ? item->text() : QString());
-        }
+        for (int r = 0; r < gridRows(w); ++r)
+            texts << cell(w, r, c);
         while (!texts.isEmpty() && texts.last().isEmpty())
             texts.removeLast();
         return texts;
@@ -75,11 +80,38 @@ protected:
     static QStringList rowTexts(const MainWindow &w, int r)
     {
         QStringList texts;
-        for (int c = 0; c < ui::remainingTicketGrid(w)->columnCount(); ++c)
-            texts << ui::remainingTicketGrid(w)->item(r, c)->text();
+        for (int c = 0; c < gridColumns(w); ++c)
+            texts << cell(w, r, c);
         return texts;
     }
+
+    static int gridRows(const MainWindow &w)
+    {
+        return ui::remainingTicketGrid(w)->model()->rowCount();
+    }
+
+    static int gridColumns(const MainWindow &w)
+    {
+        return ui::remainingTicketGrid(w)->model()->columnCount();
+    }
+
+    static QString head(const MainWindow &w, int c)
+    {
+        return ui::remainingTicketGrid(w)->model()->headerData(c, Qt::Horizontal).toString();
+    }
 };
+
+// The fixture's answer with its rows six times over: more trains than the grid's minimum rows.
+std::string longAnswer()
+{
+    std::string page = fixture::remainingTicketsPage();
+    const size_t first = page.find("</tr>\r\n") + 7;
+    const size_t end = page.rfind("</table>");
+    const std::string rows = page.substr(first, end - first);
+    for (int i = 0; i < 5; ++i)
+        page.insert(end, rows);
+    return page;
+}
 
 const QStringList allTrains { u" G1"_s, u" D321"_s, u" Z21"_s, u" T109"_s, u" K1171"_s, u" 1461"_s,
     u" G13"_s, u" L71"_s, u" C2901"_s, u" D313"_s, u" T301"_s };
@@ -88,9 +120,9 @@ TEST_F(RemainingTicketsTabTest, a_query_fills_the_grid_with_the_answer)
 {
     auto window = newActiveWindow();
     MainWindow &w = *window;
-    EXPECT_EQ(ui::remainingTicketGrid(w)->columnCount(), 14);
-    EXPECT_EQ(ui::remainingTicketGrid(w)->horizontalHeaderItem(0)->text(), u" 车次"_s);
-    EXPECT_EQ(ui::remainingTicketGrid(w)->horizontalHeaderItem(11)->text(), u"始发站 - 终点站"_s);
+    EXPECT_EQ(gridColumns(w), 14);
+    EXPECT_EQ(head(w, 0), u" 车次"_s);
+    EXPECT_EQ(head(w, 11), u"始发站 - 终点站"_s);
     ui::remainingStartStation(w)->setText(u"北京"_s);
     ui::remainingArriveStation(w)->setText(u"上海"_s);
     ui::remainingStartDate(w)->setText(u"2011-8-22"_s);
@@ -101,7 +133,7 @@ TEST_F(RemainingTicketsTabTest, a_query_fills_the_grid_with_the_answer)
         "/yupiao/Default.aspx?A=%E5%8C%97%E4%BA%AC&B=%E4%B8%8A%E6%B5%B7&C=&D=3&S=0");
     EXPECT_EQ(ui::sourceNote(w)->text(), sourceNote);
     EXPECT_EQ(ui::sourceNote(w)->textFormat(), Qt::PlainText);
-    EXPECT_EQ(ui::remainingTicketGrid(w)->rowCount(), 50);
+    EXPECT_EQ(gridRows(w), 50);
     EXPECT_EQ(column(w, 0), allTrains); // the train without a number is not shown
     EXPECT_EQ(rowTexts(w, 0),
         (QStringList { u" G1"_s, u"北京南"_s, u"上海虹桥"_s, u"09:00"_s, u"13:48"_s, u"有"_s,
@@ -148,6 +180,53 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
     EXPECT_TRUE(ui::extraTrains(w)->isChecked());
     EXPECT_EQ(column(w, 0), allTrains);
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(RemainingTicketsTabTest, unticking_all_types_blanks_the_rows_and_keeps_them)
+{
+    auto window = newActiveWindow();
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
+    answerFrom("/long", fixture::page(longAnswer()));
+    query(w);
+    QTableView *grid = ui::remainingTicketGrid(w);
+    ASSERT_EQ(column(w, 0).size(), 6 * allTrains.size());
+    ASSERT_EQ(gridRows(w), 6 * allTrains.size());
+    QScrollBar *bar = grid->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 5; }));
+    const int oneRow
+        = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : grid->rowHeight(0);
+
+    // The chosen row stays chosen while the grid changes under it.
+    grid->selectRow(3);
+    QTest::mouseClick(ui::highSpeedTrains(w), Qt::LeftButton);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(3, {}));
+    QTest::mouseClick(ui::highSpeedTrains(w), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setValue(5);
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
+    EXPECT_EQ(column(w, 0), QStringList());
+    EXPECT_EQ(gridRows(w), 6 * allTrains.size());
+    EXPECT_EQ(gridColumns(w), 14);
+    EXPECT_EQ(bar->value(), 5 - oneRow);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(3, {}));
+
+    // Ticking it again shows the answer from the top; unticking at the top stays there.
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
+    EXPECT_EQ(column(w, 0).size(), 6 * allTrains.size());
+    EXPECT_EQ(bar->value(), 0);
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(gridRows(w), 6 * allTrains.size());
+
+    // A shorter answer brings the grid back to its minimum rows.
+    QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
+    answerFrom("/short", fixture::page(fixture::remainingTicketsPage()));
+    query(w);
+    EXPECT_EQ(column(w, 0), allTrains);
+    EXPECT_EQ(gridRows(w), 50);
 }
 
 TEST_F(RemainingTicketsTabTest, a_failure_keeps_the_last_answer_on_screen)
@@ -217,7 +296,7 @@ TEST_F(RemainingTicketsTabTest, an_answer_without_rows_empties_the_grid)
                       "<tr><td>车次</td></tr></table></div>"));
     query(w);
     EXPECT_EQ(column(w, 0), QStringList());
-    EXPECT_EQ(ui::remainingTicketGrid(w)->rowCount(), 50);
+    EXPECT_EQ(gridRows(w), 50);
     EXPECT_EQ(ui::sourceNote(w)->text(), sourceNote);
 }
 
