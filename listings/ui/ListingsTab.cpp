@@ -3,6 +3,7 @@
 #include "common/SoundPlayback.h"
 #include "common/WindowMessages.h"
 #include "common/ui/GridScrolling.h"
+#include "common/ui/QueryPanel.h"
 #include "common/ui/StationCompleter.h"
 #include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingStore.h"
@@ -37,26 +38,6 @@ const QString alertText = u"搜集到新的火车票转让信息，请及时查�
 const QString failureText = u"搜索失败！"_s;
 const QString alertSoundFile = u"notify.mp3"_s;
 
-constexpr int inputHeight = 22;
-
-const char *const tabStyle = R"(
-#listingQueryPanel {
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
-    border-radius: 4px; }
-#listingsTab > QLabel, #listingsTab > QCheckBox { color: #E0E0E0; }
-#listingCompletionList { background: white; border: 1px solid #2d6aa3; }
-#collectButton {
-    color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
-#collectButton:hover { background: #f39a33; }
-#listingGrid {
-    background: white; alternate-background-color: #f2f6fb;
-    gridline-color: #d5dee8; border: 1px solid #9fb4cc; }
-#listingGrid QHeaderView::section {
-    background: #dfe8f2; color: #24496e; border: none;
-    border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
-)";
-
 // The seat-class boxes: name, caption and the code of their class in the filter.
 struct SeatClassBox
 {
@@ -73,30 +54,8 @@ const SeatClassBox seatClassBoxes[] = {
     { u"standingTickets"_s, u"站票"_s, u"ZP|"_s },
 };
 
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
-QLineEdit *newTextBox(const QString &objectName, int width, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(objectName);
-    box->setClearButtonEnabled(true);
-    box->setFixedSize(width, inputHeight);
-    return box;
-}
 
-QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(objectName);
-    box->setChecked(true);
-    box->setCursor(Qt::PointingHandCursor);
-    return box;
-}
 
 // The start button's glyphs, drawn here: a magnifier while idle, a beacon sending out
 // waves while collecting.
@@ -145,14 +104,13 @@ ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
     , m_guard(m_setup.services.messageBoxes, this)
 {
     setObjectName(u"listingsTab"_s);
-    setStyleSheet(QString::fromUtf8(tabStyle));
+    setStyleSheet(queryPanel::style({ u"listingsTab"_s, u"listingQueryPanel"_s,
+        u"listingCompletionList"_s, u"collectButton"_s, u"listingGrid"_s }));
     m_port = new platform::MessagePort(this,
         platform::guardedHandler(m_setup.services.messageBoxes, this,
             [this](const platform::WindowMessage &m) { onMessage(m); }));
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(u"listingQueryPanel"_s);
-    panel->setAttribute(Qt::WA_StyledBackground);
+    QWidget *panel = queryPanel::newPanel(u"listingQueryPanel"_s, this);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(16, 40, 16, 8);
@@ -179,12 +137,12 @@ ListingsTab::~ListingsTab() = default;
 // The search inputs and the start button.
 QHBoxLayout *ListingsTab::buildQueryRow()
 {
-    m_startStation = newTextBox(u"startStation"_s, 130, this);
-    m_arriveStation = newTextBox(u"arriveStation"_s, 130, this);
-    m_train = newTextBox(u"train"_s, 86, this);
+    m_startStation = queryPanel::newTextBox(u"startStation"_s, 130, this);
+    m_arriveStation = queryPanel::newTextBox(u"arriveStation"_s, 130, this);
+    m_train = queryPanel::newTextBox(u"train"_s, 86, this);
     m_startDate = new platform::DateEdit(m_setup.services.clock, this);
     m_startDate->setObjectName(u"startDate"_s);
-    m_startDate->setFixedSize(160, inputHeight);
+    m_startDate->setFixedSize(160, queryPanel::inputHeight);
     m_dateRange = new QComboBox(this);
     m_dateRange->setObjectName(u"dateRange"_s);
     for (int days = 1; days <= dateRangeEntries; ++days)
@@ -199,16 +157,16 @@ QHBoxLayout *ListingsTab::buildQueryRow()
     auto *inputs = new QHBoxLayout;
     inputs->setContentsMargins(14, 12, 14, 8);
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(u"出发站"_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"出发站"_s, this));
     inputs->addWidget(m_startStation);
     inputs->addSpacing(10);
-    inputs->addWidget(newLabel(u"目的站"_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"目的站"_s, this));
     inputs->addWidget(m_arriveStation);
     inputs->addSpacing(10);
-    inputs->addWidget(newLabel(u"车   次"_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"车   次"_s, this));
     inputs->addWidget(m_train);
     inputs->addSpacing(10);
-    inputs->addWidget(newLabel(u"发车日"_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"发车日"_s, this));
     inputs->addWidget(m_startDate);
     inputs->addWidget(m_dateRange);
     inputs->addStretch(1);
@@ -219,21 +177,21 @@ QHBoxLayout *ListingsTab::buildQueryRow()
 // The seat-class boxes (all ticked at start) and the collection's switches.
 QHBoxLayout *ListingsTab::buildFilterRow()
 {
-    m_allSeatClasses = newCheckBox(u"allSeatClasses"_s, u"全部"_s, this);
+    m_allSeatClasses = queryPanel::newCheckBox(u"allSeatClasses"_s, u"全部"_s, this);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(14, 2, 14, 10);
     row->setSpacing(14);
     row->addWidget(new QLabel(u"席   别"_s, this));
     row->addWidget(m_allSeatClasses);
     for (const SeatClassBox &seat : seatClassBoxes) {
-        QCheckBox *box = newCheckBox(seat.name, seat.caption, this);
+        QCheckBox *box = queryPanel::newCheckBox(seat.name, seat.caption, this);
         m_seatClassBoxes.emplace_back(box, seat.code);
         row->addWidget(box);
     }
-    m_returnTrip = newCheckBox(u"returnTrip"_s, u"返程"_s, this);
+    m_returnTrip = queryPanel::newCheckBox(u"returnTrip"_s, u"返程"_s, this);
     m_returnTrip->setChecked(false);
-    m_realTime = newCheckBox(u"realTimeCollection"_s, u"实时搜集转让票"_s, this);
-    m_alerts = newCheckBox(u"newListingAlert"_s, u"如有新票，弹出提醒"_s, this);
+    m_realTime = queryPanel::newCheckBox(u"realTimeCollection"_s, u"实时搜集转让票"_s, this);
+    m_alerts = queryPanel::newCheckBox(u"newListingAlert"_s, u"如有新票，弹出提醒"_s, this);
     row->addStretch(1);
     for (QCheckBox *box : { m_returnTrip, m_realTime, m_alerts })
         row->addWidget(box);

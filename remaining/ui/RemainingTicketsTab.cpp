@@ -3,6 +3,7 @@
 #include "common/DateTexts.h"
 #include "common/WindowMessages.h"
 #include "common/ui/GridScrolling.h"
+#include "common/ui/QueryPanel.h"
 #include "common/ui/StationCompleter.h"
 #include "platform/DateEdit.h"
 #include "platform/ErrorGuard.h"
@@ -37,28 +38,12 @@ QString sourceNote()
 
 const QString failureText = u"连接远程数据源超时，请重新查询！"_s;
 
-constexpr int inputHeight = 22;
-
-const char *const tabStyle = R"(
-#remainingQueryPanel {
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
-    border-radius: 4px; }
-#remainingTicketsTab > QLabel, #remainingTicketsTab > QCheckBox { color: #E0E0E0; }
-#remainingCompletionList { background: white; border: 1px solid #2d6aa3; }
+// What only this tab styles beside the query panel's common parts.
+const char16_t ownStyle[] = uR"(
 #remainingTicketsTab > QLabel#sourceNote { color: #33475b; padding: 2px 0; }
-#queryButton {
-    color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
-#queryButton:hover { background: #f39a33; }
 #queryButton:disabled { color: #ead7c0; background: #b99c7e; border-color: #9c8063; }
 #queryIndicator { border: 1px solid #9fb4cc; border-radius: 3px; background: #24496e; }
 #queryIndicator::chunk { background: #f7a645; }
-#remainingTicketGrid {
-    background: white; alternate-background-color: #f2f6fb;
-    gridline-color: #d5dee8; border: 1px solid #9fb4cc; }
-#remainingTicketGrid QHeaderView::section {
-    background: #dfe8f2; color: #24496e; border: none;
-    border-right: 1px solid #c5d3e2; border-bottom: 1px solid #9fb4cc; padding: 4px 2px; }
 )";
 
 // The train-type boxes: name, caption and the letter their trains' numbers begin with.
@@ -80,30 +65,8 @@ const TrainTypeBox trainTypeBoxes[] = {
     { u"extraTrains"_s, u"临客"_s, u"L"_s },
 };
 
-QLabel *newLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
-QLineEdit *newStationBox(const QString &objectName, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(objectName);
-    box->setClearButtonEnabled(true);
-    box->setFixedSize(130, inputHeight);
-    return box;
-}
 
-QCheckBox *newCheckBox(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(objectName);
-    box->setChecked(true);
-    box->setCursor(Qt::PointingHandCursor);
-    return box;
-}
 
 } // namespace
 
@@ -119,9 +82,7 @@ RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget
 
     // The query panel's background lies under the two rows of inputs, which stay children
     // of the tab.
-    auto *panel = new QWidget(this);
-    panel->setObjectName(u"remainingQueryPanel"_s);
-    panel->setAttribute(Qt::WA_StyledBackground);
+    QWidget *panel = queryPanel::newPanel(u"remainingQueryPanel"_s, this);
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(16, 40, 16, 8);
@@ -140,7 +101,9 @@ RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget
     m_completer = new StationCompleter(m_setup.stations, this, u"remainingCompletionList"_s,
         [this](const std::function<void()> &handler) { guarded(handler); });
     connectControls();
-    setStyleSheet(QString::fromUtf8(tabStyle));
+    setStyleSheet(queryPanel::style({ u"remainingTicketsTab"_s, u"remainingQueryPanel"_s,
+                      u"remainingCompletionList"_s, u"queryButton"_s, u"remainingTicketGrid"_s })
+        + QStringView(ownStyle));
 }
 
 RemainingTicketsTab::~RemainingTicketsTab() = default;
@@ -153,11 +116,11 @@ void RemainingTicketsTab::guarded(const std::function<void()> &handler)
 // The inputs, the return-trip box, the search button and the busy indicator.
 QHBoxLayout *RemainingTicketsTab::buildQueryRow()
 {
-    m_startStation = newStationBox(u"startStation"_s, this);
-    m_arriveStation = newStationBox(u"arriveStation"_s, this);
+    m_startStation = queryPanel::newTextBox(u"startStation"_s, 130, this);
+    m_arriveStation = queryPanel::newTextBox(u"arriveStation"_s, 130, this);
     m_startDate = new platform::DateEdit(m_setup.services.clock, this);
     m_startDate->setObjectName(u"startDate"_s);
-    m_startDate->setFixedSize(160, inputHeight);
+    m_startDate->setFixedSize(160, queryPanel::inputHeight);
     m_returnTrip = new QCheckBox(u"返程"_s, this);
     m_returnTrip->setObjectName(u"returnTrip"_s);
     m_returnTrip->setCursor(Qt::PointingHandCursor);
@@ -176,13 +139,13 @@ QHBoxLayout *RemainingTicketsTab::buildQueryRow()
     auto *inputs = new QHBoxLayout;
     inputs->setContentsMargins(14, 12, 14, 8);
     inputs->setSpacing(6);
-    inputs->addWidget(newLabel(u"出发站："_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"出发站："_s, this));
     inputs->addWidget(m_startStation);
     inputs->addSpacing(14);
-    inputs->addWidget(newLabel(u"到达站："_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"到达站："_s, this));
     inputs->addWidget(m_arriveStation);
     inputs->addSpacing(14);
-    inputs->addWidget(newLabel(u"发车日期："_s, this));
+    inputs->addWidget(queryPanel::newLabel(u"发车日期："_s, this));
     inputs->addWidget(m_startDate);
     inputs->addSpacing(14);
     inputs->addWidget(m_returnTrip);
@@ -196,14 +159,14 @@ QHBoxLayout *RemainingTicketsTab::buildQueryRow()
 // The train-type boxes, all ticked at start.
 QHBoxLayout *RemainingTicketsTab::buildFilterRow()
 {
-    m_allTrainTypes = newCheckBox(u"allTrainTypes"_s, u"全选"_s, this);
+    m_allTrainTypes = queryPanel::newCheckBox(u"allTrainTypes"_s, u"全选"_s, this);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(14, 2, 14, 10);
     row->setSpacing(14);
     row->addWidget(new QLabel(u"车型："_s, this));
     row->addWidget(m_allTrainTypes);
     for (const TrainTypeBox &type : trainTypeBoxes) {
-        QCheckBox *box = newCheckBox(type.name, type.caption, this);
+        QCheckBox *box = queryPanel::newCheckBox(type.name, type.caption, this);
         m_trainTypeBoxes.emplace_back(box, type.letter);
         row->addWidget(box);
     }
