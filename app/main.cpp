@@ -6,6 +6,7 @@
 #include "common/Pinyin.h"
 #include "common/ProgramInfo.h"
 #include "common/Sites.h"
+#include "common/ui/ProgramStyle.h"
 #include "platform/QtTranslations.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     loadPinyinTablesFromWorkingFolder();
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("ambrolin"));
     QApplication::setApplicationDisplayName(applicationTitle);
     QApplication::setQuitOnLastWindowClosed(false);
