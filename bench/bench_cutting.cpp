@@ -45,7 +45,14 @@ void BM_CutPage(benchmark::State &state)
     }
     state.SetComplexityN(rows);
 }
-BENCHMARK(BM_CutPage)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_CutPage)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

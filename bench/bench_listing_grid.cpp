@@ -84,7 +84,9 @@ BENCHMARK(BM_RefreshListingGrid)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Emptying a grid full of listings, with a row selected.
 void BM_ClearListingGrid(benchmark::State &state)
@@ -111,7 +113,14 @@ void BM_ClearListingGrid(benchmark::State &state)
     }
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_ClearListingGrid)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClearListingGrid)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->MinTime(0.1); // the untimed refilling costs about ten times the timed emptying
 
 } // namespace
 

@@ -65,7 +65,9 @@ BENCHMARK(BM_ReadClassifiedsPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ReadRailwayPage(benchmark::State &state)
 {
@@ -80,7 +82,13 @@ void BM_ReadRailwayPage(benchmark::State &state)
     }
     state.SetComplexityN(listings);
 }
-BENCHMARK(BM_ReadRailwayPage)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadRailwayPage)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

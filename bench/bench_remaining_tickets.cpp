@@ -56,7 +56,9 @@ BENCHMARK(BM_ReadRemainingTicketPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // `count` trains of every type, as the reader hands them over.
 SharedRemainingTicketAnswer makeAnswer(int count)
@@ -111,7 +113,9 @@ BENCHMARK(BM_FillRemainingTicketGrid)
     ->Arg(1000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

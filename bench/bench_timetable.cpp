@@ -21,7 +21,13 @@ void BM_ReadStationPairPage(benchmark::State &state)
     }
     state.SetComplexityN(rows);
 }
-BENCHMARK(BM_ReadStationPairPage)->Arg(120)->Arg(240)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_ReadStationPairPage)
+    ->Arg(120)
+    ->Arg(240)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ReadTrainPage(benchmark::State &state)
 {
@@ -35,7 +41,13 @@ void BM_ReadTrainPage(benchmark::State &state)
     }
     state.SetComplexityN(stops);
 }
-BENCHMARK(BM_ReadTrainPage)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_ReadTrainPage)
+    ->Arg(60)
+    ->Arg(120)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
