@@ -9,45 +9,59 @@
 #include "platform/Error.h"
 #include "platform/Worker.h"
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString tdMarker = u"<td>"_s;
-
-// The row from just after its k-th "<td>" and the character that follows it.
-QStringView afterCell(QStringView row, int k)
+// A train row's cells, found in one pass over the row: `after(k)` is the row from just after
+// its k-th "<td>" and the character that follows it, as skipPast(row, "<td>", k, 4) would
+// leave it (a row with fewer cells stays after its last one).
+class RowCells
 {
-    return skipPast(row, tdMarker, k, 4);
-}
+public:
+    static constexpr int count = 16;
 
-// The text of the cell that follows the k-th cell.
-QString cellAfter(QStringView row, int k)
-{
-    return getBetween(afterCell(row, k), u"<td>", u"</td>");
-}
+    explicit RowCells(QStringView row)
+        : m_row(row)
+    {
+        constexpr QStringView marker = u"<td>";
+        for (int k = 1; k <= count; ++k) {
+            const qsizetype p = row.indexOf(marker, m_start[k - 1]);
+            m_start[k] = p < 0 ? m_start[k - 1] : std::min(p + marker.size() + 1, row.size());
+        }
+    }
 
-// The link text of the k-th cell.
-QString linkOfCell(QStringView row, int k)
-{
-    return getBetween(afterCell(row, k), u">", u"</a></td>");
-}
+    QStringView after(int k) const { return m_row.sliced(m_start[size_t(k)]); }
+
+    // The text of the cell that follows the k-th cell.
+    QString textAfter(int k) const { return getBetween(after(k), u"<td>", u"</td>"); }
+
+    // The link text of the k-th cell.
+    QString linkOf(int k) const { return getBetween(after(k), u">", u"</a></td>"); }
+
+private:
+    QStringView m_row;
+    std::array<qsizetype, count + 1> m_start {};
+};
 
 QString trainOfRow(QStringView row)
 {
     return getBetween(row, u".html\">", u"</a></td>");
 }
 
-QString travelTimeOfRow(QStringView row)
+QString travelTimeOfRow(const RowCells &cells)
 {
-    QString t = cellAfter(row, 7);
+    QString t = cells.textAfter(7);
     t.replace(u':', u"小时"_s);
     return t + u"分"_s;
 }
 
-QString firstAndLastStationOfRow(QStringView row)
+QString firstAndLastStationOfRow(const RowCells &cells)
 {
-    QStringView rest = afterCell(row, 14);
+    QStringView rest = cells.after(14);
     const QString origin = getBetween(rest, u"\">", u"</a></td>");
     rest = cutFrom(rest, u"</a>");
     const QString terminus = getBetween(rest, u"\">", u"</a></td>");
@@ -95,21 +109,22 @@ QString remainingTicketsUrl(const QString &startStation, const QString &arriveSt
 
 RemainingTicket readRemainingTicketRow(QStringView row)
 {
+    const RowCells cells(row);
     RemainingTicket train;
     train.train = trainOfRow(row);
-    train.startStation = linkOfCell(row, 4);
-    train.arriveStation = linkOfCell(row, 5);
-    train.startTime = cellAfter(row, 5);
-    train.arriveTime = cellAfter(row, 6);
-    train.travelTime = travelTimeOfRow(row);
-    train.hardSeats = cellAfter(row, 8);
-    train.softSeats = cellAfter(row, 9);
-    train.hardSleepers = cellAfter(row, 10);
-    train.softSleepers = cellAfter(row, 11);
-    train.deluxeSleepers = cellAfter(row, 12);
-    train.withoutSeat = cellAfter(row, 13);
-    train.firstAndLastStation = firstAndLastStationOfRow(row);
-    train.trainType = cellAfter(row, 16);
+    train.startStation = cells.linkOf(4);
+    train.arriveStation = cells.linkOf(5);
+    train.startTime = cells.textAfter(5);
+    train.arriveTime = cells.textAfter(6);
+    train.travelTime = travelTimeOfRow(cells);
+    train.hardSeats = cells.textAfter(8);
+    train.softSeats = cells.textAfter(9);
+    train.hardSleepers = cells.textAfter(10);
+    train.softSleepers = cells.textAfter(11);
+    train.deluxeSleepers = cells.textAfter(12);
+    train.withoutSeat = cells.textAfter(13);
+    train.firstAndLastStation = firstAndLastStationOfRow(cells);
+    train.trainType = cells.textAfter(16);
     return train;
 }
 
@@ -119,19 +134,19 @@ RemainingTicketAnswer readRemainingTicketsPage(QStringView page)
     if (!page.contains(resultMarker))
         throw platform::Error(u"The page holds no answer"_s);
     const QStringView result = cutFrom(page, resultMarker);
-    // The start marker takes in the header row's "<tr", so only train rows are counted.
+    // The start marker takes in the header row's "<tr", so only train rows are read.
     const QString table
         = getBetween(result, u"<table cellpadding=0 cellspacing=0><tr><td>", u"</table>");
-    const int rows = countSubStr(table, u"<tr");
+    constexpr QStringView rowMarker = u"<tr";
     RemainingTicketAnswer answer;
-    answer.reserve(size_t(rows));
-    QStringView rest = table;
-    for (int i = 0; i < rows; ++i) {
-        rest = skipPast(rest, u"<tr", 1, 0);
-        // A row ends where the next begins: a cell missing from one row is not taken from
-        // the rows after it.
-        const qsizetype next = rest.indexOf(u"<tr");
-        answer.push_back(readRemainingTicketRow(next < 0 ? rest : rest.first(next)));
+    // A row ends where the next begins: a cell missing from one row is not taken from the
+    // rows after it.
+    for (qsizetype at = table.indexOf(rowMarker); at >= 0;) {
+        const qsizetype begin = at + 1;
+        const qsizetype next = table.indexOf(rowMarker, begin);
+        const qsizetype end = next < 0 ? table.size() : next;
+        answer.push_back(readRemainingTicketRow(QStringView(table).sliced(begin, end - begin)));
+        at = next;
     }
     return answer;
 }
