@@ -3,6 +3,7 @@
 #include "common/ui/Theme.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -42,6 +43,21 @@ QWidget *newPanel(const QString &objectName, QWidget *tab)
     panel->setObjectName(objectName);
     panel->setAttribute(Qt::WA_StyledBackground);
     return panel;
+}
+
+QGridLayout *layOutTab(
+    QWidget *tab, QWidget *panel, QLayout *queryRow, QLayout *filterRow, QWidget *grid)
+{
+    auto *layout = new QGridLayout(tab);
+    layout->setContentsMargins(16, 40, 16, 8);
+    layout->setVerticalSpacing(0);
+    layout->addWidget(panel, 0, 0, 2, 1);
+    layout->addLayout(queryRow, 0, 0);
+    layout->addLayout(filterRow, 1, 0);
+    layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+    layout->addWidget(grid, 3, 0);
+    layout->setRowStretch(3, 1);
+    return layout;
 }
 
 QLabel *newLabel(const QString &text, QWidget *parent)

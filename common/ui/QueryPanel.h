@@ -7,6 +7,8 @@
 #include <QString>
 
 class QCheckBox;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -29,8 +31,13 @@ struct StyledNames
 // The style sheet of a search tab with these parts.
 QString style(const StyledNames &names);
 
-// The panel's background, a child of `tab` laid under its rows of inputs.
+// The panel's background, a child of `tab` laid under its rows of inputs. Made before the
+// inputs, so that they stand above it.
 QWidget *newPanel(const QString &objectName, QWidget *tab);
+// Lays `tab` out: `panel` under the query row and the filter row, then the grid, which takes
+// the height left. Rows from 4 on are the tab's own.
+QGridLayout *layOutTab(
+    QWidget *tab, QWidget *panel, QLayout *queryRow, QLayout *filterRow, QWidget *grid);
 // A caption, right-aligned before its box.
 QLabel *newLabel(const QString &text, QWidget *parent);
 // A text box of the query row's height, with a clear button.

@@ -84,15 +84,11 @@ RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget
     // of the tab.
     QWidget *panel = queryPanel::newPanel(u"remainingQueryPanel"_s, this);
 
-    auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(16, 40, 16, 8);
-    layout->setVerticalSpacing(0);
-    layout->addWidget(panel, 0, 0, 2, 1);
-    layout->addLayout(buildQueryRow(), 0, 0);
-    layout->addLayout(buildFilterRow(), 1, 0);
-    layout->addItem(new QSpacerItem(0, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
-    layout->addWidget(buildGrid(), 3, 0);
-    layout->setRowStretch(3, 1);
+    // The rows and the grid are made in this order, which is the order of the focus chain.
+    QLayout *queryRow = buildQueryRow();
+    QLayout *filterRow = buildFilterRow();
+    QWidget *grid = buildGrid();
+    QGridLayout *layout = queryPanel::layOutTab(this, panel, queryRow, filterRow, grid);
     m_note = new QLabel(this);
     m_note->setObjectName(u"sourceNote"_s);
     m_note->setTextFormat(Qt::PlainText);
