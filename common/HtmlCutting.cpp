@@ -11,26 +11,79 @@ QStringView trimControls(QStringView s)
     return s;
 }
 
-QString getBetween(QStringView s, QStringView startTag, QStringView endTag)
+namespace {
+
+// The part of `s` that getBetween cleans: from the first `startTag` up to the first `endTag`
+// searched from that start marker's own first character; empty when a marker is missing or
+// empty, or when the end marker stands at the start.
+template<typename View> View markedSpan(View s, View startTag, View endTag)
 {
     if (startTag.isEmpty() || endTag.isEmpty())
         return {};
     const qsizetype p = s.indexOf(startTag);
     if (p < 0)
         return {};
-    const QStringView rest = s.sliced(p);
+    const View rest = s.sliced(p);
     // Searched from the start marker's own first character, so an end marker inside the
     // start marker is found there and gives the empty text.
     const qsizetype q = rest.indexOf(endTag);
-    if (q <= 0)
-        return {};
-    QString t = rest.first(q).toString();
-    t.remove(startTag.toString());
+    return q <= 0 ? View() : rest.first(q);
+}
+
+// `t` without any `startTag` and "&nbsp;", trimmed; copied again only when trimming cuts.
+QString cleaned(QString t, const QString &startTag)
+{
+    t.remove(startTag);
     t.remove(u"&nbsp;"_s);
-    return trimControls(t).toString();
+    const QStringView trimmed = trimControls(t);
+    return trimmed.size() == t.size() && !t.isEmpty() ? t : trimmed.toString();
+}
+
+} // namespace
+
+QString getBetween(QStringView s, QStringView startTag, QStringView endTag)
+{
+    const QStringView span = markedSpan(s, startTag, endTag);
+    return span.isEmpty() ? QString() : cleaned(span.toString(), startTag.toString());
+}
+
+QByteArrayView trimControls(QByteArrayView s)
+{
+    while (!s.isEmpty() && uchar(s.front()) <= 0x20)
+        s = s.sliced(1);
+    while (!s.isEmpty() && uchar(s.back()) <= 0x20)
+        s.chop(1);
+    return s;
+}
+
+QString getBetween(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag)
+{
+    const QByteArrayView span = markedSpan(s, startTag, endTag);
+    return span.isEmpty() ? QString()
+                          : cleaned(QString::fromUtf8(span), QString::fromLatin1(startTag));
+}
+
+QByteArray getBetweenBytes(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag)
+{
+    const QByteArrayView span = markedSpan(s, startTag, endTag);
+    if (span.isEmpty())
+        return {};
+    QByteArray t = span.toByteArray();
+    t.replace(startTag, QByteArrayView());
+    t.replace(QByteArrayView("&nbsp;"), QByteArrayView());
+    const QByteArrayView trimmed = trimControls(t);
+    return trimmed.size() == t.size() && !t.isEmpty() ? t : trimmed.toByteArray();
 }
 
 QStringView cutFrom(QStringView s, QStringView sub)
+{
+    if (sub.isEmpty())
+        return s;
+    const qsizetype p = s.indexOf(sub);
+    return p < 0 ? s : s.sliced(p);
+}
+
+QByteArrayView cutFrom(QByteArrayView s, QByteArrayView sub)
 {
     if (sub.isEmpty())
         return s;

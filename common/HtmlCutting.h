@@ -6,7 +6,14 @@
 // case-sensitive. Each operation has a QStringView form that returns a view into its
 // argument, so that a parser can walk a long page without copying it; the QString forms
 // give new texts and leave the caller's text as it is.
+//
+// The QByteArrayView forms read a page of UTF-8 bytes without decoding it whole. With ASCII
+// markers and a page of valid UTF-8 they find exactly what the text forms find in the
+// decoded page, since no byte of a character beyond ASCII is an ASCII byte: a marker matches
+// only where it matches in the text, and every cut lies between characters.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <algorithm>
@@ -20,9 +27,16 @@ QStringView trimControls(QStringView s);
 // characters up to U+0020 trimmed at both ends. Empty when a marker is missing or empty.
 QString getBetween(QStringView s, QStringView startTag, QStringView endTag);
 
+// The byte forms of trimControls and getBetween (the text decoded from the bytes cut out), and
+// getBetween's cut kept as UTF-8 bytes.
+QByteArrayView trimControls(QByteArrayView s);
+QString getBetween(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag);
+QByteArray getBetweenBytes(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag);
+
 // `s` from the first `sub` on (`sub` included); `s` itself when `sub` is missing or empty.
 QStringView cutFrom(QStringView s, QStringView sub);
 QString cutFrom(const QString &s, QStringView sub);
+QByteArrayView cutFrom(QByteArrayView s, QByteArrayView sub);
 
 // `count` times: drops everything before the first `sub` and `len` + 1 characters from
 // that match's first character on. A pass that finds no `sub` changes nothing.

@@ -1,7 +1,8 @@
 // The HTML cutting routines, the URL encoder and the filters over text made from the input.
 // Pieces: the page, the first marker and the second marker; the selector says whether the
 // input is read as UTF-8 cut at NUL bytes or as raw UTF-16 (which may hold lone
-// surrogates) cut at U+0000, and gives the count and length of skipPast.
+// surrogates) cut at U+0000, and gives the count and length of skipPast. Read as UTF-8, the
+// byte forms of the cutting routines must find what the text forms find.
 
 #include "common/Filters.h"
 #include "common/HtmlCutting.h"
@@ -10,6 +11,7 @@
 #include "listings/TransferListing.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +31,25 @@ QStringList textsFrom(const std::uint8_t *data, std::size_t size)
     return texts;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// On a valid UTF-8 page and ASCII markers, the byte forms find what the text forms find.
+void checkByteForms(const fuzz::Input &input)
+{
+    const QByteArrayView s = input.pieces[0], a = input.pieces[1], b = input.pieces[2];
+    if (!s.isValidUtf8() || !isAscii(a) || !isAscii(b))
+        return;
+    const QString text = QString::fromUtf8(s);
+    const QString between = getBetween(text, QString::fromLatin1(a), QString::fromLatin1(b));
+    FUZZ_CHECK(getBetween(s, a, b) == between);
+    FUZZ_CHECK(QString::fromUtf8(getBetweenBytes(s, a, b)) == between);
+    FUZZ_CHECK(QString::fromUtf8(cutFrom(s, a)) == cutFrom(text, QString::fromLatin1(a)));
+    FUZZ_CHECK(QString::fromUtf8(trimControls(s)) == trimControls(text));
+}
+
 bool isSuffixOf(QStringView part, QStringView whole)
 {
     return part.size() <= whole.size() && whole.sliced(whole.size() - part.size()) == part;
@@ -41,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const QStringList texts = textsFrom(data, size);
+    if (!(data[0] & 1))
+        checkByteForms(fuzz::splitInput(data, size, 3));
     const QString &s = texts[0];
     const QString &a = texts[1];
     const QString &b = texts[2];
