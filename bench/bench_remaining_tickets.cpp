@@ -6,6 +6,7 @@
 #include "remaining/RemainingTicketQuery.h"
 #include "remaining/TrainTypeFilter.h"
 #include "remaining/ui/RemainingTicketGrid.h"
+#include "tools/RemainingTicketPage.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -15,38 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString stationCell(const QString &name)
-{
-    return u"<td><a href=\"/zhan/"_s + name + u"\">"_s + name + u"</a></td>"_s;
-}
-
-QString makePage(int rows)
-{
-    QString page = u"<html><head><title>余票查询</title></head><body>"
-                   u"<table class=\"nav\"><tr><td>首页</td></tr></table>"
-                   u"<div id=\"ctl00_body_divResult\">"
-                   u"<table cellpadding=0 cellspacing=0><tr><td>序号</td><td>车次</td></tr>\r\n"_s;
-    const QString surplus[] = { u"有"_s, u"0"_s, u"--"_s, u"&nbsp;"_s, u"12"_s, u"有"_s };
-    for (int r = 0; r < rows; ++r) {
-        const QString train = u"K"_s + QString::number(r);
-        page += u"<tr class=\"row\"><td>"_s + QString::number(r + 1) + u"</td>"_s;
-        page += u"<td><a href=\"/checi/"_s + train + u".html\">"_s + train + u"</a></td>"_s;
-        page += u"<td><a href=\"/ydp/"_s + train + u"\">预订</a></td>"_s;
-        page += stationCell(u"北京西"_s) + stationCell(u"上海南"_s);
-        page += u"<td>14:28</td><td>10:02</td><td>19:34</td>"_s;
-        for (const QString &s : surplus)
-            page += u"<td>"_s + s + u"</td>"_s;
-        page += stationCell(u"北京西"_s) + stationCell(u"上海南"_s);
-        page += u"<td>空调快速</td></tr>\r\n"_s;
-    }
-    page += u"</table></div></body></html>"_s;
-    return page;
-}
-
 void BM_ReadRemainingTicketPage(benchmark::State &state)
 {
     const int rows = int(state.range(0));
-    const QString page = makePage(rows);
+    const QByteArray page = remainingTicketPage(rows).toUtf8();
     for (auto _ : state) {
         benchmark::DoNotOptimize(readRemainingTicketsPage(page));
     }

@@ -43,10 +43,9 @@ platform::HttpFetcher &fetcherOf(const FetchContext &context)
 
 } // namespace
 
-QString fetchPageText(const QString &url, const QString &host, bool utf8,
-    const FetchContext &context, const FetchLimits &limits)
+QByteArray fetchPageBody(
+    const QString &url, const FetchContext &context, const FetchLimits &limits)
 {
-    Q_UNUSED(host); // the Host header is always the URL's own
     const ProxySettings proxy = context.proxy ? *context.proxy : proxyInForce.get();
     platform::HttpRequest request = requestWithLimits(wireUrl(url.toUtf8()), context, limits);
     if (proxy.type != 0) {
@@ -58,9 +57,15 @@ QString fetchPageText(const QString &url, const QString &host, bool utf8,
     request.userAgent = htmlUserAgent;
     request.followRedirects = true;
     request.httpOnly = true;
+    return platform::httpGet(fetcherOf(context), request).body;
+}
 
-    const platform::HttpResponse response = platform::httpGet(fetcherOf(context), request);
-    return utf8 ? decodeStrictUtf8(response.body) : fromGbk(response.body);
+QString fetchPageText(const QString &url, const QString &host, bool utf8,
+    const FetchContext &context, const FetchLimits &limits)
+{
+    Q_UNUSED(host); // the Host header is always the URL's own
+    const QByteArray body = fetchPageBody(url, context, limits);
+    return utf8 ? decodeStrictUtf8(body) : fromGbk(body);
 }
 
 QByteArray fetchPageBytes(

@@ -53,6 +53,10 @@ struct FetchContext
 QString fetchPageText(const QString &url, const QString &host, bool utf8,
     const FetchContext &context = {}, const FetchLimits &limits = htmlFetchLimits);
 
+// The same fetch, with the body returned undecoded, for a reader that reads the bytes itself.
+QByteArray fetchPageBody(const QString &url, const FetchContext &context = {},
+    const FetchLimits &limits = htmlFetchLimits);
+
 // Fetches a page on a direct connection and returns its bytes undecoded. `url` is GBK
 // text; "http://" is put in front when it does not start with it. The empty URL gives the
 // empty result without a request. Raises platform::Error, as fetchPageText does, for every

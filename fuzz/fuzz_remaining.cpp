@@ -1,6 +1,7 @@
-// The remaining-ticket answer page (UTF-8): a page without the result marker is no answer
-// and gives no record; an answer gives one record per train row of its table, the same
-// records on every reading; and the row reader over the whole text, as if it were one row.
+// The remaining-ticket answer page (UTF-8 bytes): a page without the result marker or that is
+// not well-formed UTF-8 is no answer and gives no record; an answer gives one record per
+// train row of its table, the same records on every reading; and the row reader over the
+// whole input, as if it were one row.
 
 #include "fuzz/FuzzInput.h"
 #include "platform/Error.h"
@@ -23,7 +24,7 @@ bool sameRecord(const RemainingTicket &a, const RemainingTicket &b)
 
 // Every cell is cut text: trimmed, never longer than the page. The two composed fields
 // keep their fixed parts.
-void checkRecord(const RemainingTicket &r, const QString &page)
+void checkRecord(const RemainingTicket &r, QByteArrayView page)
 {
     for (const QString *cell : { &r.train, &r.startStation, &r.arriveStation, &r.startTime,
              &r.arriveTime, &r.hardSeats, &r.softSeats, &r.hardSleepers, &r.softSleepers, &r.deluxeSleepers,
@@ -39,10 +40,10 @@ void checkRecord(const RemainingTicket &r, const QString &page)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString page = QString::fromUtf8(QByteArrayView(data, qsizetype(size)));
+    const QByteArrayView page(data, qsizetype(size));
     checkRecord(readRemainingTicketRow(page), page);
 
-    const bool answer = page.contains(QStringLiteral("ctl00_body_divResult"));
+    const bool answer = page.contains("ctl00_body_divResult") && page.isValidUtf8();
     if (!answer) {
         bool failed = false;
         try {

@@ -17,39 +17,41 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A train row's cells, found in one pass over the row: `after(k)` is the row from just after
-// its k-th "<td>" and the character that follows it, as skipPast(row, "<td>", k, 4) would
-// leave it (a row with fewer cells stays after its last one).
+// its k-th "<td>" and the byte that follows it, as skipPast(row, "<td>", k, 4) would leave
+// the decoded row (a row with fewer cells stays after its last one). Where that byte begins
+// a character beyond ASCII the cut falls inside the character; every text is read from an
+// ASCII marker further on, which such a cut cannot hide or make.
 class RowCells
 {
 public:
     static constexpr int count = 16;
 
-    explicit RowCells(QStringView row)
+    explicit RowCells(QByteArrayView row)
         : m_row(row)
     {
-        constexpr QStringView marker = u"<td>";
+        constexpr QByteArrayView marker = "<td>";
         for (int k = 1; k <= count; ++k) {
             const qsizetype p = row.indexOf(marker, m_start[k - 1]);
             m_start[k] = p < 0 ? m_start[k - 1] : std::min(p + marker.size() + 1, row.size());
         }
     }
 
-    QStringView after(int k) const { return m_row.sliced(m_start[size_t(k)]); }
+    QByteArrayView after(int k) const { return m_row.sliced(m_start[size_t(k)]); }
 
     // The text of the cell that follows the k-th cell.
-    QString textAfter(int k) const { return getBetween(after(k), u"<td>", u"</td>"); }
+    QString textAfter(int k) const { return getBetween(after(k), "<td>", "</td>"); }
 
     // The link text of the k-th cell.
-    QString linkOf(int k) const { return getBetween(after(k), u">", u"</a></td>"); }
+    QString linkOf(int k) const { return getBetween(after(k), ">", "</a></td>"); }
 
 private:
-    QStringView m_row;
+    QByteArrayView m_row;
     std::array<qsizetype, count + 1> m_start {};
 };
 
-QString trainOfRow(QStringView row)
+QString trainOfRow(QByteArrayView row)
 {
-    return getBetween(row, u".html\">", u"</a></td>");
+    return getBetween(row, ".html\">", "</a></td>");
 }
 
 QString travelTimeOfRow(const RowCells &cells)
@@ -61,10 +63,10 @@ QString travelTimeOfRow(const RowCells &cells)
 
 QString firstAndLastStationOfRow(const RowCells &cells)
 {
-    QStringView rest = cells.after(14);
-    const QString origin = getBetween(rest, u"\">", u"</a></td>");
-    rest = cutFrom(rest, u"</a>");
-    const QString terminus = getBetween(rest, u"\">", u"</a></td>");
+    QByteArrayView rest = cells.after(14);
+    const QString origin = getBetween(rest, "\">", "</a></td>");
+    rest = cutFrom(rest, "</a>");
+    const QString terminus = getBetween(rest, "\">", "</a></td>");
     return origin + u" - "_s + terminus;
 }
 
@@ -107,7 +109,7 @@ QString remainingTicketsUrl(const QString &startStation, const QString &arriveSt
 
 // ---- the answer page ----------------------------------------------------------------
 
-RemainingTicket readRemainingTicketRow(QStringView row)
+RemainingTicket readRemainingTicketRow(QByteArrayView row)
 {
     const RowCells cells(row);
     RemainingTicket train;
@@ -128,16 +130,16 @@ RemainingTicket readRemainingTicketRow(QStringView row)
     return train;
 }
 
-RemainingTicketAnswer readRemainingTicketsPage(QStringView page)
+RemainingTicketAnswer readRemainingTicketsPage(QByteArrayView page)
 {
-    constexpr QStringView resultMarker = u"ctl00_body_divResult";
-    if (!page.contains(resultMarker))
+    constexpr QByteArrayView resultMarker = "ctl00_body_divResult";
+    if (!page.contains(resultMarker) || !page.isValidUtf8())
         throw platform::Error(u"The page holds no answer"_s);
-    const QStringView result = cutFrom(page, resultMarker);
+    const QByteArrayView result = cutFrom(page, resultMarker);
     // The start marker takes in the header row's "<tr", so only train rows are read.
-    const QString table
-        = getBetween(result, u"<table cellpadding=0 cellspacing=0><tr><td>", u"</table>");
-    constexpr QStringView rowMarker = u"<tr";
+    const QByteArray table
+        = getBetweenBytes(result, "<table cellpadding=0 cellspacing=0><tr><td>", "</table>");
+    constexpr QByteArrayView rowMarker = "<tr";
     RemainingTicketAnswer answer;
     // A row ends where the next begins: a cell missing from one row is not taken from the
     // rows after it.
@@ -145,7 +147,7 @@ RemainingTicketAnswer readRemainingTicketsPage(QStringView page)
         const qsizetype begin = at + 1;
         const qsizetype next = table.indexOf(rowMarker, begin);
         const qsizetype end = next < 0 ? table.size() : next;
-        answer.push_back(readRemainingTicketRow(QStringView(table).sliced(begin, end - begin)));
+        answer.push_back(readRemainingTicketRow(QByteArrayView(table).sliced(begin, end - begin)));
         at = next;
     }
     return answer;
@@ -158,7 +160,7 @@ void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
 {
     SharedRemainingTicketAnswer answer;
     try {
-        const QString page = fetchPageText(url, QString(), true, context, limits);
+        const QByteArray page = fetchPageBody(url, context, limits);
         answer = std::make_shared<const RemainingTicketAnswer>(readRemainingTicketsPage(page));
     } catch (...) {
         platform::postMessage(window, MsgFailed);

@@ -10,7 +10,7 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringView>
+#include <QByteArrayView>
 #include <optional>
 
 // ---- input checks -------------------------------------------------------------------
@@ -44,14 +44,16 @@ QString remainingTicketsUrl(const QString &startStation, const QString &arriveSt
 // The answer's table follows the marker "ctl00_body_divResult"; its first row is the
 // header, every further row one train of 17 cells.
 
-// One record from the text of one row (from just after its "<", ending before the next row).
-RemainingTicket readRemainingTicketRow(QStringView row);
+// The page is read as UTF-8 bytes, never decoded whole.
+
+// One record from one row (from just after its "<", ending before the next row).
+RemainingTicket readRemainingTicketRow(QByteArrayView row);
 
 // Cuts out the answer's table and reads one record per train row, walking the page once;
 // an answer without the table has none. Raises platform::Error for a page without the
-// result marker: such a page (an error or maintenance page, a proxy's or a portal's) is no
-// answer, and must not read as "no trains".
-RemainingTicketAnswer readRemainingTicketsPage(QStringView page);
+// result marker or that is not well-formed UTF-8: such a page (an error or maintenance page,
+// a proxy's or a portal's) is no answer, and must not read as "no trains".
+RemainingTicketAnswer readRemainingTicketsPage(QByteArrayView page);
 
 // ---- worker -------------------------------------------------------------------------
 

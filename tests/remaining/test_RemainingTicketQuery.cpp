@@ -110,9 +110,9 @@ TEST(RemainingTickets, address_uses_the_sites_in_force_by_default)
 
 // ---- the answer page ----------------------------------------------------------------
 
-QString fixturePage()
+QByteArray fixturePage()
 {
-    return QString::fromStdString(fixture::remainingTicketsPage());
+    return QByteArray::fromStdString(fixture::remainingTicketsPage());
 }
 
 TEST(RemainingTicketPage, fixture_page_gives_one_record_per_train_row)
@@ -162,7 +162,7 @@ TEST(RemainingTicketPage, a_row_missing_cells_reads_nothing_from_the_next_row)
                          u"<tr><td>2</td><td><a href=\"/c/K7.html\">K7</a></td><td>x</td>"
                          u"<td><a href=\"/z/A\">甲</a></td><td><a href=\"/z/B\">乙</a></td>"
                          u"<td>08:00</td><td>09:00</td><td></td></tr></table>"_s;
-    const RemainingTicketAnswer rows = readRemainingTicketsPage(page);
+    const RemainingTicketAnswer rows = readRemainingTicketsPage(page.toUtf8());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].train, QString());
     EXPECT_EQ(rows[0].startStation, QString());
@@ -181,7 +181,7 @@ TEST(RemainingTicketPage, an_answer_without_the_table_or_its_rows_has_no_trains)
              u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr>"_s,
              u"<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0><tr><td>车次"
              u"</td></tr></table></div>"_s }) {
-        EXPECT_EQ(readRemainingTicketsPage(page).size(), 0u) << page.toStdString();
+        EXPECT_EQ(readRemainingTicketsPage(page.toUtf8()).size(), 0u) << page.toStdString();
     }
 }
 
@@ -192,7 +192,20 @@ TEST(RemainingTicketPage, a_page_without_the_result_marker_is_no_answer)
                           u"<tr><td>1</td><td><a href=\"/c/K7.html\">K7</a></td></tr></table>"_s;
     for (const QString &page : { QString(), u"<html><body>系统维护中</body></html>"_s, table,
              QString(u"<div id=\"ctl00_body_divresult\">"_s + table) }) {
-        EXPECT_THROW(readRemainingTicketsPage(page), platform::Error) << page.toStdString();
+        EXPECT_THROW(readRemainingTicketsPage(page.toUtf8()), platform::Error)
+            << page.toStdString();
+    }
+}
+
+TEST(RemainingTicketPage, a_page_that_is_not_utf8_is_no_answer)
+{
+    // The fixture's answer with one character's last byte cut off, and in GBK.
+    const QByteArray page = fixturePage();
+    const qsizetype you = page.indexOf("有");
+    ASSERT_GT(you, 0);
+    for (const QByteArray &broken :
+        { QByteArray(page).remove(you + 2, 1), toGbk(QString::fromUtf8(page)) }) {
+        EXPECT_THROW(readRemainingTicketsPage(broken), platform::Error);
     }
 }
 
