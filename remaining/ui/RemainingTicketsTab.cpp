@@ -277,6 +277,9 @@ void RemainingTicketsTab::fillGrid(
     const QModelIndexList chosen = selection->selectedRows();
     m_gridRows->setMinimumRows(minimumRows);
     m_gridRows->showRows(std::move(answer), std::move(rows));
+    // Laid out now, not at the view's next turn: the rows are painted once, not twice, and
+    // the scroll bar below has its new range.
+    m_grid->doItemsLayout();
 
     const int rowCount = m_gridRows->rowCount();
     if (current.isValid()) {
