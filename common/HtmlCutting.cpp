@@ -31,7 +31,7 @@ template<typename View> View markedSpan(View s, View startTag, View endTag)
 }
 
 // `t` without any `startTag` and "&nbsp;", trimmed; copied again only when trimming cuts.
-QString cleaned(QString t, const QString &startTag)
+template<typename Tag> QString cleaned(QString t, const Tag &startTag)
 {
     t.remove(startTag);
     t.remove(u"&nbsp;"_s);
@@ -60,7 +60,7 @@ QString getBetween(QByteArrayView s, QByteArrayView startTag, QByteArrayView end
 {
     const QByteArrayView span = markedSpan(s, startTag, endTag);
     return span.isEmpty() ? QString()
-                          : cleaned(QString::fromUtf8(span), QString::fromLatin1(startTag));
+                          : cleaned(QString::fromUtf8(span), QLatin1StringView(startTag));
 }
 
 QByteArray getBetweenBytes(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag)
