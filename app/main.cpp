@@ -1,21 +1,17 @@
 // The program entry: the application object, the main window and an orderly end.
 
+#include "app/ui/ApplicationSetup.h"
 #include "app/ui/MainWindow.h"
 #include "common/DataFiles.h"
 #include "common/PageFetch.h"
 #include "common/Pinyin.h"
-#include "common/ProgramInfo.h"
 #include "common/Sites.h"
-#include "common/ui/ProgramStyle.h"
-#include "platform/QtTranslations.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
 #include "update/UpdateCheck.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QLocale>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,19 +21,7 @@ int main(int argc, char **argv)
     loadPinyinTablesFromWorkingFolder();
 
     QApplication app(argc, argv);
-    QApplication::setStyle(new ProgramStyle);
-    QApplication::setApplicationName(QStringLiteral("ambrolin"));
-    QApplication::setApplicationDisplayName(applicationTitle);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    // Qt's standard buttons read 确定, 取消 ...; without Qt's translation installed, "OK".
-    platform::installQtTranslations(QLocale());
-    // Bold text is drawn emboldened from the regular faces: the CJK family's bold face would
-    // add megabytes of glyph pages for a title line and a few buttons.
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("Noto Sans CJK SC"));
-    font.setStyleName(QStringLiteral("Regular"));
-    QApplication::setFont(font);
+    setUpApplication();
 
     registerProgramResources();
     setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));
