@@ -10,13 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source tools/release-build.sh
 build=${1:-build/release}
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  bash tools/install-deps.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBROLIN_TESTS=OFF \
-    -DAMBROLIN_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target ambrolin-alert-sound-probe
+build_release "$build" ambrolin-alert-sound-probe
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

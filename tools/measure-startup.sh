@@ -68,14 +68,9 @@ if [[ "${1:-}" == --inner ]]; then
   exit 0
 fi
 
+source tools/release-build.sh
 build=${1:-build/release}
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  bash tools/install-deps.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAMBROLIN_TESTS=OFF \
-    -DAMBROLIN_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" \
-  --target ambrolin ambrolin-startup-reference ambrolin-time-to-map
+build_release "$build" ambrolin ambrolin-startup-reference ambrolin-time-to-map
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
