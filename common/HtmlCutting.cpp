@@ -1,5 +1,7 @@
 #include "common/HtmlCutting.h"
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 QStringView trimControls(QStringView s)
@@ -63,16 +65,38 @@ QString getBetween(QByteArrayView s, QByteArrayView startTag, QByteArrayView end
                           : cleaned(QString::fromUtf8(span), QLatin1StringView(startTag));
 }
 
-QByteArray getBetweenBytes(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag)
+namespace {
+
+// Deletes every `sub` from data[begin, end), found from left to right in one pass over the
+// bytes as they were, as QByteArray::replace finds them; what follows moves down. Returns the
+// new end.
+qsizetype removeAll(char *data, qsizetype begin, qsizetype end, QByteArrayView sub)
 {
-    const QByteArrayView span = markedSpan(s, startTag, endTag);
+    const QByteArrayView all(data, end);
+    qsizetype write = begin;
+    qsizetype read = begin;
+    // Every write lands before `read`, so the bytes still to be searched are the old ones.
+    for (qsizetype hit = all.indexOf(sub, read); hit >= 0; hit = all.indexOf(sub, read)) {
+        std::memmove(data + write, data + read, size_t(hit - read));
+        write += hit - read;
+        read = hit + sub.size();
+    }
+    std::memmove(data + write, data + read, size_t(end - read));
+    return write + (end - read);
+}
+
+} // namespace
+
+QByteArrayView getBetweenInPlace(QByteArray &page, QByteArrayView startTag, QByteArrayView endTag)
+{
+    const QByteArrayView span = markedSpan(QByteArrayView(page), startTag, endTag);
     if (span.isEmpty())
         return {};
-    QByteArray t = span.toByteArray();
-    t.replace(startTag, QByteArrayView());
-    t.replace(QByteArrayView("&nbsp;"), QByteArrayView());
-    const QByteArrayView trimmed = trimControls(t);
-    return trimmed.size() == t.size() && !t.isEmpty() ? t : trimmed.toByteArray();
+    const qsizetype begin = span.data() - page.constData();
+    char *data = page.data();
+    qsizetype end = removeAll(data, begin, begin + span.size(), startTag);
+    end = removeAll(data, begin, end, "&nbsp;");
+    return trimControls(QByteArrayView(data + begin, end - begin));
 }
 
 QStringView cutFrom(QStringView s, QStringView sub)

@@ -27,11 +27,13 @@ QStringView trimControls(QStringView s);
 // characters up to U+0020 trimmed at both ends. Empty when a marker is missing or empty.
 QString getBetween(QStringView s, QStringView startTag, QStringView endTag);
 
-// The byte forms of trimControls and getBetween (the text decoded from the bytes cut out), and
-// getBetween's cut kept as UTF-8 bytes.
+// The byte forms of trimControls and getBetween (the text decoded from the bytes cut out).
 QByteArrayView trimControls(QByteArrayView s);
 QString getBetween(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag);
-QByteArray getBetweenBytes(QByteArrayView s, QByteArrayView startTag, QByteArrayView endTag);
+
+// getBetween's cut kept as UTF-8 bytes and cleaned where it stands in `page`, whose bytes
+// there are overwritten: a long cut is not copied. The view points into `page`.
+QByteArrayView getBetweenInPlace(QByteArray &page, QByteArrayView startTag, QByteArrayView endTag);
 
 // `s` from the first `sub` on (`sub` included); `s` itself when `sub` is missing or empty.
 QStringView cutFrom(QStringView s, QStringView sub);

@@ -45,7 +45,8 @@ void checkByteForms(const fuzz::Input &input)
     const QString text = QString::fromUtf8(s);
     const QString between = getBetween(text, QString::fromLatin1(a), QString::fromLatin1(b));
     FUZZ_CHECK(getBetween(s, a, b) == between);
-    FUZZ_CHECK(QString::fromUtf8(getBetweenBytes(s, a, b)) == between);
+    QByteArray page = s.toByteArray();
+    FUZZ_CHECK(QString::fromUtf8(getBetweenInPlace(page, a, b)) == between);
     FUZZ_CHECK(QString::fromUtf8(cutFrom(s, a)) == cutFrom(text, QString::fromLatin1(a)));
     FUZZ_CHECK(QString::fromUtf8(trimControls(s)) == trimControls(text));
 }

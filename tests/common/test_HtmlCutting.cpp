@@ -35,12 +35,14 @@ TEST(GetBetween, cuts_cleans_and_trims_as_the_parsers_expect)
             u"</span>"_s, u"北京"_s },
         { u"<td>&nb&nbsp;sp;x</td>"_s, u"<td>"_s, u"</td>"_s, u"&nbsp;x"_s },
     };
-    // The byte forms find the same in the page's UTF-8, text and bytes alike.
+    // The byte forms find the same in the page's UTF-8, text and bytes alike, the one that
+    // cleans in place too.
     for (const auto &c : cases) {
         const QByteArray s = c.s.toUtf8(), start = c.startTag.toUtf8(), end = c.endTag.toUtf8();
         EXPECT_EQ(getBetween(c.s, c.startTag, c.endTag), c.expected) << c.s.toStdString();
         EXPECT_EQ(getBetween(s, start, end), c.expected) << c.s.toStdString();
-        EXPECT_EQ(getBetweenBytes(s, start, end), c.expected.toUtf8()) << c.s.toStdString();
+        QByteArray page = s;
+        EXPECT_EQ(getBetweenInPlace(page, start, end), c.expected.toUtf8()) << c.s.toStdString();
     }
 }
 
