@@ -47,18 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!answer) {
         bool failed = false;
         try {
-            readRemainingTicketsPage(page);
+            readRemainingTicketsPage(page.toByteArray());
         } catch (const platform::Error &) {
             failed = true;
         }
         FUZZ_CHECK(failed);
         return 0;
     }
-    const RemainingTicketAnswer records = readRemainingTicketsPage(page);
+    // The reader cleans its own copy of the page: the caller's bytes stay as they were, and
+    // a second reading of them gives the same records.
+    const QByteArray bytes = page.toByteArray();
+    const RemainingTicketAnswer records = readRemainingTicketsPage(bytes);
+    FUZZ_CHECK(bytes == page);
     for (const RemainingTicket &r : records)
         checkRecord(r, page);
 
-    const RemainingTicketAnswer second = readRemainingTicketsPage(page);
+    const RemainingTicketAnswer second = readRemainingTicketsPage(bytes);
     FUZZ_CHECK(
         std::equal(records.begin(), records.end(), second.begin(), second.end(), sameRecord));
     return 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,18 @@ QString firstAndLastStationOfRow(const RowCells &cells)
     rest = cutFrom(rest, "</a>");
     const QString terminus = getBetween(rest, "\">", "</a></td>");
     return origin + u" - "_s + terminus;
+}
+
+// How many times `marker` stands in `s`: the rows of an answer, counted before they are read,
+// so that the answer is made once at its size instead of growing by copies.
+qsizetype countRows(QByteArrayView s, QByteArrayView marker)
+{
+    const std::string_view text(s.data(), size_t(s.size()));
+    const std::string_view sought(marker.data(), size_t(marker.size()));
+    qsizetype n = 0;
+    for (size_t at = text.find(sought); at != text.npos; at = text.find(sought, at + sought.size()))
+        ++n;
+    return n;
 }
 
 // A station name as a query value: encoded as the whole address is, and the characters
@@ -130,24 +143,27 @@ RemainingTicket readRemainingTicketRow(QByteArrayView row)
     return train;
 }
 
-RemainingTicketAnswer readRemainingTicketsPage(QByteArrayView page)
+RemainingTicketAnswer readRemainingTicketsPage(QByteArray page)
 {
     constexpr QByteArrayView resultMarker = "ctl00_body_divResult";
-    if (!page.contains(resultMarker) || !page.isValidUtf8())
+    const qsizetype result = page.indexOf(resultMarker);
+    if (result < 0 || !page.isValidUtf8())
         throw platform::Error(u"The page holds no answer"_s);
-    const QByteArrayView result = cutFrom(page, resultMarker);
+    // Everything before the marker is kept out of the cut; the table is cleaned where it lies.
+    page.remove(0, result);
     // The start marker takes in the header row's "<tr", so only train rows are read.
-    const QByteArray table
-        = getBetweenBytes(result, "<table cellpadding=0 cellspacing=0><tr><td>", "</table>");
+    const QByteArrayView table
+        = getBetweenInPlace(page, "<table cellpadding=0 cellspacing=0><tr><td>", "</table>");
     constexpr QByteArrayView rowMarker = "<tr";
     RemainingTicketAnswer answer;
+    answer.reserve(size_t(countRows(table, rowMarker)));
     // A row ends where the next begins: a cell missing from one row is not taken from the
     // rows after it.
     for (qsizetype at = table.indexOf(rowMarker); at >= 0;) {
         const qsizetype begin = at + 1;
         const qsizetype next = table.indexOf(rowMarker, begin);
         const qsizetype end = next < 0 ? table.size() : next;
-        answer.push_back(readRemainingTicketRow(QByteArrayView(table).sliced(begin, end - begin)));
+        answer.push_back(readRemainingTicketRow(table.sliced(begin, end - begin)));
         at = next;
     }
     return answer;
@@ -160,8 +176,8 @@ void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
 {
     SharedRemainingTicketAnswer answer;
     try {
-        const QByteArray page = fetchPageBody(url, context, limits);
-        answer = std::make_shared<const RemainingTicketAnswer>(readRemainingTicketsPage(page));
+        answer = std::make_shared<const RemainingTicketAnswer>(
+            readRemainingTicketsPage(fetchPageBody(url, context, limits)));
     } catch (...) {
         platform::postMessage(window, MsgFailed);
         return;

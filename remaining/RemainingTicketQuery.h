@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QByteArray>
 #include <QByteArrayView>
 #include <optional>
 
@@ -53,7 +54,7 @@ RemainingTicket readRemainingTicketRow(QByteArrayView row);
 // an answer without the table has none. Raises platform::Error for a page without the
 // result marker or that is not well-formed UTF-8: such a page (an error or maintenance page,
 // a proxy's or a portal's) is no answer, and must not read as "no trains".
-RemainingTicketAnswer readRemainingTicketsPage(QByteArrayView page);
+RemainingTicketAnswer readRemainingTicketsPage(QByteArray page);
 
 // ---- worker -------------------------------------------------------------------------
 
