@@ -408,14 +408,17 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
     Exchange x;
     HttpResponseReader reader;
     QString error;
+    QByteArray piece(readPieceBytes, Qt::Uninitialized);
     while (reader.state() == HttpResponseReader::State::NeedMore && error.isEmpty()) {
         // Without an event loop, bytes reach the socket's buffer only in waitForReadyRead();
         // the buffer is emptied before the connection's state counts.
-        const QByteArray bytes = socket.read(readPieceBytes);
+        const QByteArrayView bytes(piece.data(), std::max<qint64>(0, socket.read(piece.data(), piece.size())));
         if (!bytes.isEmpty()) {
             watch.noteActivity();
             const qsizetype before = reader.body().size();
             reader.feed(bytes);
+            if (request.maxBytes > 0)
+                reader.reserveBody(request.maxBytes);
             if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())
                 && !reader.header("Location").isEmpty()) {
                 x.location = reader.header("Location");
@@ -469,6 +472,8 @@ Exchange exchange(const HttpRequest &request, const Address &to, Watch &watch)
     if (fd < 0)
         return x;
     QTcpSocket socket;
+    // The socket's own buffer holds no more than one piece: the answer gathers in one place.
+    socket.setReadBufferSize(readPieceBytes);
     if (!socket.setSocketDescriptor(fd)) {
         ::close(fd);
         x.response.error

@@ -6,6 +6,7 @@
 // complete, needs more or is broken.
 
 #include <QByteArray>
+#include <algorithm>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
@@ -36,6 +37,13 @@ public:
     // The body read so far, without the chunk framing.
     const QByteArray &body() const { return m_body; }
     QByteArray takeBody() { return std::exchange(m_body, {}); }
+    // Makes room for the announced body, up to `atMost` bytes, so that it is not copied as it
+    // grows. Nothing without an announced length.
+    void reserveBody(qint64 atMost)
+    {
+        if (m_contentLength > m_body.capacity() && atMost > m_body.capacity())
+            m_body.reserve(qsizetype(std::min(m_contentLength, atMost)));
+    }
     QString error() const { return m_error; } // why the answer is broken
 
 private:
