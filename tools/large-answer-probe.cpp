@@ -5,11 +5,11 @@
 // 127.0.0.1 by a server inside the probe, on cores other than the program's where the machine
 // has them. Run by tools/measure-large-answer.sh.
 //
-//   ambrolin-large-answer-probe TRAINS RUNS
+//   ambrolin-large-answer-probe TRAINS QUERIES
 //
-// The first run is the one a user meets first (cold); the others repeat the query, each
-// answer replacing the one before. Prints a line for every run, then
-// "summary <cold ms> <median of the others, ms> <longest stall of all runs, ms>".
+// The window starts as the program's does, its update check included. The first query is the
+// one a user meets first (cold); the others repeat it, each answer replacing the one before.
+// Prints a line for every query.
 
 #include "app/ui/ApplicationSetup.h"
 #include "app/ui/MainWindow.h"
@@ -19,6 +19,7 @@
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
 #include "tools/RemainingTicketPage.h"
+#include "update/UpdateCheck.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <sched.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -152,13 +152,6 @@ void sendKey(QWidget *to, QEvent::Type type)
     QCoreApplication::sendEvent(to, &key);
 }
 
-struct Run
-{
-    double paintedMs = 0; // Enter → the grid painted with the answer
-    double shownMs = 0; // Enter → the answer in the grid's model
-    double longestStallMs = 0;
-};
-
 // Watches the grid from one Enter to the first paint after its model took the answer.
 class PaintWatch : public QObject
 {
@@ -203,14 +196,6 @@ private:
     qint64 m_paintedNs = -1;
 };
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -221,23 +206,30 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
     const int trains = args.value(1).toInt();
-    const int runs = args.value(2).toInt();
-    if (args.size() != 3 || trains <= 0 || runs <= 0) {
-        QTextStream(stderr) << "usage: ambrolin-large-answer-probe TRAINS RUNS\n";
+    const int queries = args.value(2).toInt();
+    if (args.size() != 3 || trains <= 0 || queries <= 0) {
+        QTextStream(stderr) << "usage: ambrolin-large-answer-probe TRAINS QUERIES\n";
         return 2;
     }
 
     const QString page = remainingTicketPage(trains);
     AnswerSite site(page);
+    // The update check the window starts with asks the same server, which has no update
+    // document for it: the check ends quietly, as it does when the maker's site is down.
     Sites sites = Sites::load(QCoreApplication::applicationDirPath());
     sites.remainingTickets = site.base();
+    sites.update = site.base();
     setCurrentSites(sites);
 
     MainWindowSetup setup;
     setup.services = platform::Services::production();
     setup.unpackDataFiles
         = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
-    setup.startUpdateCheck = [](platform::WindowHandle) { };
+    platform::CancelGroup updateCheck;
+    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
+                                 platform::WindowHandle handle) {
+        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
+    };
     setup.showUpdateWindow = [](QWidget *, const UpdateOffer &) { };
     int exitCode = 0;
     {
@@ -257,8 +249,7 @@ int main(int argc, char **argv)
         StallMeter stalls;
 
         out << trains << " trains, a page of " << page.toUtf8().size() / 1024 << " kB\n";
-        std::vector<Run> done;
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 1; r <= queries; ++r) {
             window.activateWindow();
             arrive->setFocus();
             waitFor(300, [] { return false; });
@@ -267,16 +258,14 @@ int main(int argc, char **argv)
             watch.arm();
             sendKey(arrive, QEvent::KeyRelease);
             if (!waitFor(30000, [&] { return watch.painted(); })) {
-                QTextStream(stderr) << "run " << r + 1 << ": no answer painted in 30 s\n";
+                QTextStream(stderr) << "query " << r << ": no answer painted in 30 s\n";
                 exitCode = 1;
                 break;
             }
-            const Run run { watch.paintedMs(), watch.shownMs(), stalls.longestMs() };
-            done.push_back(run);
             const int shown = grid->model()->rowCount();
-            out << "run " << r + 1 << ": Enter → painted " << QString::number(run.paintedMs, 'f', 1)
-                << " ms (answer in the grid at " << QString::number(run.shownMs, 'f', 1)
-                << " ms), longest stall " << QString::number(run.longestStallMs, 'f', 1)
+            out << "query " << r << ": Enter → painted " << QString::number(watch.paintedMs(), 'f', 1)
+                << " ms (answer in the grid at " << QString::number(watch.shownMs(), 'f', 1)
+                << " ms), longest stall " << QString::number(stalls.longestMs(), 'f', 1)
                 << " ms, " << shown << " rows\n";
             out.flush();
             if (shown < trains) {
@@ -284,19 +273,8 @@ int main(int argc, char **argv)
                 exitCode = 1;
             }
         }
-        if (!done.empty()) {
-            std::vector<double> warm;
-            double longestStall = 0;
-            for (size_t i = 0; i < done.size(); ++i) {
-                if (i > 0)
-                    warm.push_back(done[i].paintedMs);
-                longestStall = std::max(longestStall, done[i].longestStallMs);
-            }
-            out << "summary " << QString::number(done[0].paintedMs, 'f', 1) << ' '
-                << QString::number(median(warm), 'f', 1) << ' '
-                << QString::number(longestStall, 'f', 1) << '\n';
-        }
     }
+    updateCheck.cancelAll();
     platform::requestAbort();
     platform::waitForWorkers(std::chrono::seconds(3));
     return exitCode;
