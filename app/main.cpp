@@ -2,14 +2,11 @@
 
 #include "app/ui/ApplicationSetup.h"
 #include "app/ui/MainWindow.h"
-#include "common/DataFiles.h"
-#include "common/PageFetch.h"
 #include "common/Pinyin.h"
 #include "common/Sites.h"
+#include "platform/Cancel.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
-#include "update/UpdateCheck.h"
-#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <chrono>
@@ -26,22 +23,9 @@ int main(int argc, char **argv)
     registerProgramResources();
     setCurrentSites(Sites::load(QCoreApplication::applicationDirPath()));
 
-    MainWindowSetup setup;
-    setup.services = platform::Services::production();
-    setup.unpackDataFiles
-        = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
     // The update check carries a token of its own, cancelled when the main window has gone.
     platform::CancelGroup updateCheck;
-    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
-                                 platform::WindowHandle handle) {
-        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
-    };
-    // Closing the update window after a completed download ends the program.
-    setup.showUpdateWindow = [services = setup.services](
-                                 QWidget *owner, const UpdateOffer &offer) {
-        if (showUpdateWindow(owner, services, offer))
-            owner->close();
-    };
+    MainWindowSetup setup = programWindowSetup(updateCheck);
 
     int exitCode = 0;
     {

@@ -13,13 +13,12 @@
 
 #include "app/ui/ApplicationSetup.h"
 #include "app/ui/MainWindow.h"
-#include "common/DataFiles.h"
 #include "common/DateTexts.h"
 #include "common/Sites.h"
+#include "platform/Cancel.h"
 #include "platform/Worker.h"
 #include "resources/EmbeddedResources.h"
 #include "tools/RemainingTicketPage.h"
-#include "update/UpdateCheck.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -221,16 +220,8 @@ int main(int argc, char **argv)
     sites.update = site.base();
     setCurrentSites(sites);
 
-    MainWindowSetup setup;
-    setup.services = platform::Services::production();
-    setup.unpackDataFiles
-        = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
     platform::CancelGroup updateCheck;
-    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
-                                 platform::WindowHandle handle) {
-        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
-    };
-    setup.showUpdateWindow = [](QWidget *, const UpdateOffer &) { };
+    MainWindowSetup setup = programWindowSetup(updateCheck);
     int exitCode = 0;
     {
         MainWindow window(std::move(setup));

@@ -1,8 +1,13 @@
 #include "app/ui/ApplicationSetup.h"
 
+#include "common/DataFiles.h"
+#include "common/PageFetch.h"
 #include "common/ProgramInfo.h"
 #include "common/ui/ProgramStyle.h"
+#include "platform/Cancel.h"
 #include "platform/QtTranslations.h"
+#include "update/UpdateCheck.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QFont>
@@ -23,4 +28,23 @@ void setUpApplication()
     font.setFamily(QStringLiteral("Noto Sans CJK SC"));
     font.setStyleName(QStringLiteral("Regular"));
     QApplication::setFont(font);
+}
+
+MainWindowSetup programWindowSetup(platform::CancelGroup &updateCheck)
+{
+    MainWindowSetup setup;
+    setup.services = platform::Services::production();
+    setup.unpackDataFiles
+        = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
+    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
+                                 platform::WindowHandle handle) {
+        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
+    };
+    // Closing the update window after a completed download ends the program.
+    setup.showUpdateWindow = [services = setup.services](
+                                 QWidget *owner, const UpdateOffer &offer) {
+        if (showUpdateWindow(owner, services, offer))
+            owner->close();
+    };
+    return setup;
 }
