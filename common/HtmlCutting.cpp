@@ -18,7 +18,7 @@ namespace {
 // The part of `s` that getBetween cleans: from the first `startTag` up to the first `endTag`
 // searched from that start marker's own first character; empty when a marker is missing or
 // empty, or when the end marker stands at the start.
-template<typename View> View markedSpan(View s, View startTag, View endTag)
+template <typename View> View markedSpan(View s, View startTag, View endTag)
 {
     if (startTag.isEmpty() || endTag.isEmpty())
         return {};
@@ -33,7 +33,7 @@ template<typename View> View markedSpan(View s, View startTag, View endTag)
 }
 
 // `t` without any `startTag` and "&nbsp;", trimmed; copied again only when trimming cuts.
-template<typename Tag> QString cleaned(QString t, const Tag &startTag)
+template <typename Tag> QString cleaned(QString t, const Tag &startTag)
 {
     t.remove(startTag);
     t.remove(u"&nbsp;"_s);

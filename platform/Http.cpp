@@ -412,7 +412,8 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
     while (reader.state() == HttpResponseReader::State::NeedMore && error.isEmpty()) {
         // Without an event loop, bytes reach the socket's buffer only in waitForReadyRead();
         // the buffer is emptied before the connection's state counts.
-        const QByteArrayView bytes(piece.data(), std::max<qint64>(0, socket.read(piece.data(), piece.size())));
+        const QByteArrayView bytes(
+            piece.data(), std::max<qint64>(0, socket.read(piece.data(), piece.size())));
         if (!bytes.isEmpty()) {
             watch.noteActivity();
             const qsizetype before = reader.body().size();

@@ -6,11 +6,11 @@
 // complete, needs more or is broken.
 
 #include <QByteArray>
-#include <algorithm>
 #include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <algorithm>
 #include <utility>
 
 namespace platform {

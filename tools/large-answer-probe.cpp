@@ -68,12 +68,13 @@ public:
         : m_page(page.toStdString())
     {
         // The page is written from where it lies, not copied for every answer.
-        m_server.Get("/yupiao/Default.aspx", [this](const httplib::Request &, httplib::Response &res) {
-            res.set_content_provider(m_page.size(), "text/html; charset=utf-8",
-                [this](size_t offset, size_t length, httplib::DataSink &sink) {
-                    return sink.write(m_page.data() + offset, length);
-                });
-        });
+        m_server.Get(
+            "/yupiao/Default.aspx", [this](const httplib::Request &, httplib::Response &res) {
+                res.set_content_provider(m_page.size(), "text/html; charset=utf-8",
+                    [this](size_t offset, size_t length, httplib::DataSink &sink) {
+                        return sink.write(m_page.data() + offset, length);
+                    });
+            });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] {
             leaveProgramCores();
@@ -130,7 +131,7 @@ private:
 };
 
 // Runs the event loop until `done` holds, checked every 20 ms, or `ms` milliseconds have gone.
-template<typename Done> bool waitFor(int ms, Done done)
+template <typename Done> bool waitFor(int ms, Done done)
 {
     QEventLoop loop;
     QTimer check;
@@ -254,10 +255,10 @@ int main(int argc, char **argv)
                 break;
             }
             const int shown = grid->model()->rowCount();
-            out << "query " << r << ": Enter → painted " << QString::number(watch.paintedMs(), 'f', 1)
-                << " ms (answer in the grid at " << QString::number(watch.shownMs(), 'f', 1)
-                << " ms), longest stall " << QString::number(stalls.longestMs(), 'f', 1)
-                << " ms, " << shown << " rows\n";
+            out << "query " << r << ": Enter → painted "
+                << QString::number(watch.paintedMs(), 'f', 1) << " ms (answer in the grid at "
+                << QString::number(watch.shownMs(), 'f', 1) << " ms), longest stall "
+                << QString::number(stalls.longestMs(), 'f', 1) << " ms, " << shown << " rows\n";
             out.flush();
             if (shown < trains) {
                 QTextStream(stderr) << "the grid shows " << shown << " rows\n";

@@ -41,8 +41,7 @@ MainWindowSetup programWindowSetup(platform::CancelGroup &updateCheck)
         startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
     };
     // Closing the update window after a completed download ends the program.
-    setup.showUpdateWindow = [services = setup.services](
-                                 QWidget *owner, const UpdateOffer &offer) {
+    setup.showUpdateWindow = [services = setup.services](QWidget *owner, const UpdateOffer &offer) {
         if (showUpdateWindow(owner, services, offer))
             owner->close();
     };
