@@ -13,8 +13,11 @@
 #include "tests/app/MainWindowControls.h"
 #include "tests/support/Fakes.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -73,5 +76,23 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->isStarted(); }, 5000));
         return window;
+    }
+
+    // Waits (from the event loop of a modal window) for the modal window opened next, hands
+    // it to `inspect` and closes it.
+    static void closeModalWhenShown(std::function<void(QWidget *)> inspect)
+    {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect = std::move(inspect)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            inspect(modal);
+            modal->close();
+        });
+        timer->start();
     }
 };

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -23,27 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MainShellTest : public MainWindowHarness
-{
-protected:
-    // Waits (from the event loop of a modal window) for the modal window, hands it to
-    // `inspect` and closes it.
-    void closeModalWhenShown(std::function<void(QWidget *)> inspect)
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect = std::move(inspect)] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            inspect(modal);
-            modal->close();
-        });
-        timer->start();
-    }
-};
+using MainShellTest = MainWindowHarness;
 
 TEST_F(MainShellTest, tool_bar_holds_the_nine_buttons_left_to_right)
 {

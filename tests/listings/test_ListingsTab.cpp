@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <thread>
@@ -164,23 +163,6 @@ protected:
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-    }
-
-    // Waits for the modal window opened next, hands it to `inspect` and closes it.
-    static void closeModalWhenShown(std::function<void(QWidget *)> inspect)
-    {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect = std::move(inspect)] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            timer->stop();
-            timer->deleteLater();
-            inspect(modal);
-            modal->close();
-        });
-        timer->start();
     }
 };
 
