@@ -8,7 +8,6 @@
 #include "common/ui/CompletionList.h"
 #include "resources/EmbeddedResources.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -117,14 +116,3 @@ void BM_GetPYCodeAllStations(benchmark::State &state)
 BENCHMARK(BM_GetPYCodeAllStations)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

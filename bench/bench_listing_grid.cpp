@@ -12,7 +12,6 @@
 #include "listings/TransferListing.h"
 #include "listings/ui/ListingGridModel.h"
 
-#include <QApplication>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 
@@ -123,15 +122,3 @@ BENCHMARK(BM_ClearListingGrid)
     ->MinTime(0.1); // the untimed refilling costs about ten times the timed emptying
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
