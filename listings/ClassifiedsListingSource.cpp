@@ -10,7 +10,6 @@
 #include "common/WindowMessages.h"
 #include "listings/ListingSource.h"
 #include "listings/TransferListing.h"
-#include "platform/Error.h"
 #include "platform/Worker.h"
 
 using namespace Qt::StringLiterals;
@@ -52,18 +51,6 @@ QString dateSuffix(const QString &startDate)
 QStringView ticketCountLine(QStringView item)
 {
     return skipPast(cutFrom(item, u"-"), u"\r", 3, 1);
-}
-
-std::optional<QDate> readStartDate(QStringView item, const QDateTime &now)
-{
-    try {
-        const QString text = classifiedsStartDate(item, now);
-        if (text.isEmpty())
-            return std::nullopt;
-        return readDate(text);
-    } catch (const platform::ConvertError &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -145,7 +132,7 @@ ListingStore::Outcome readClassifiedsItem(
 {
     ListingHead head;
     head.train = classifiedsTrain(item);
-    head.startDate = readStartDate(item, now);
+    head.startDate = readHeadDate([&] { return classifiedsStartDate(item, now); });
     head.url = classifiedsListingUrl(item);
     return acceptListing(store, head, now.date(), [&] {
         TransferListing record;

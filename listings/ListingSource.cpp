@@ -5,7 +5,6 @@
 #include "listings/TransferListing.h"
 #include "platform/Error.h"
 
-
 using namespace Qt::StringLiterals;
 
 std::vector<QStringView> cutItems(QStringView page, QStringView marker)
@@ -13,6 +12,18 @@ std::vector<QStringView> cutItems(QStringView page, QStringView marker)
     std::vector<QStringView> items;
     forEachMarkedRow(page, marker, [&](QStringView item) { items.push_back(item); });
     return items;
+}
+
+std::optional<QDate> readHeadDate(const std::function<QString()> &readText)
+{
+    try {
+        const QString text = readText();
+        if (text.isEmpty())
+            return std::nullopt;
+        return readDate(text);
+    } catch (const platform::ConvertError &) {
+        return std::nullopt;
+    }
 }
 
 ListingStore::Outcome acceptListing(ListingStore &store, const ListingHead &head,

@@ -28,6 +28,10 @@ struct ListingHead
     QString url;
 };
 
+// The travel date of a ListingHead from `readText`, which gives it as a date text: none when
+// the text is empty or `readText` cannot read it (platform::ConvertError).
+std::optional<QDate> readHeadDate(const std::function<QString()> &readText);
+
 // Judges one listing. Without a train, a readable travel date or an address of its own it
 // is skipped at once. Otherwise, in one locked stretch of the store: an address already
 // recorded (letter case ignored) is Seen; a travel date before `today` is Skipped; else

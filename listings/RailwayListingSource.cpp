@@ -9,7 +9,6 @@
 #include "common/WindowMessages.h"
 #include "listings/ListingSource.h"
 #include "listings/TransferListing.h"
-#include "platform/Error.h"
 #include "platform/Worker.h"
 
 #include <cstring>
@@ -25,18 +24,6 @@ constexpr QStringView offerMark = u"[转让]";
 QByteArray queryValue(const QString &station)
 {
     return percentEncode(toGbk(station), [](char c) { return c != 0 && std::strchr("&=#?+%", c); });
-}
-
-std::optional<QDate> readStartDate(QStringView item)
-{
-    try {
-        const QString text = railwayStartDate(item);
-        if (text.isEmpty())
-            return std::nullopt;
-        return readDate(text);
-    } catch (const platform::ConvertError &) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -106,7 +93,7 @@ ListingStore::Outcome readRailwayItem(
 {
     ListingHead head;
     head.train = railwayTrain(item);
-    head.startDate = readStartDate(item);
+    head.startDate = readHeadDate([&] { return railwayStartDate(item); });
     head.url = railwayListingUrl(item, sites);
     return acceptListing(store, head, now.date(), [&] {
         TransferListing record;
