@@ -1,6 +1,7 @@
 // Cutting a result page of N table rows the way the page parsers do: count the rows,
 // then for each row skip to it and take every cell. The cost must grow linearly in N.
 
+#include "bench/GrowthRun.h"
 #include "common/HtmlCutting.h"
 
 #include <benchmark/benchmark.h>
@@ -50,9 +51,7 @@ BENCHMARK(BM_CutPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 } // namespace
 

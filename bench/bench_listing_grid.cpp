@@ -5,6 +5,7 @@
 // under the five-second collection interval. Emptying the full grid, as the start button
 // and the "全部" box do, likewise.
 
+#include "bench/GrowthRun.h"
 #include "common/DateTexts.h"
 #include "common/Filters.h"
 #include "listings/ListingStore.h"
@@ -83,9 +84,7 @@ BENCHMARK(BM_RefreshListingGrid)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 // Emptying a grid full of listings, with a row selected.
 void BM_ClearListingGrid(benchmark::State &state)
@@ -116,9 +115,7 @@ BENCHMARK(BM_ClearListingGrid)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
+    ->Apply(growthRun)
     ->MinTime(0.1); // the untimed refilling costs about ten times the timed emptying
 
 } // namespace

@@ -2,6 +2,7 @@
 // into items, every field, the acceptance of each listing. The cost must grow linearly in
 // N: no item may rescan or copy the rest of the page.
 
+#include "bench/GrowthRun.h"
 #include "common/Sites.h"
 #include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingStore.h"
@@ -65,9 +66,7 @@ BENCHMARK(BM_ReadClassifiedsPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 void BM_ReadRailwayPage(benchmark::State &state)
 {
@@ -86,9 +85,7 @@ BENCHMARK(BM_ReadRailwayPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 } // namespace
 

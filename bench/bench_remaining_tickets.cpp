@@ -3,6 +3,7 @@
 // Filling the tab's grid with an answer of N trains through the train-type filter, on a shown
 // grid that lays out and paints: what the window spends before it answers again.
 
+#include "bench/GrowthRun.h"
 #include "remaining/RemainingTicketQuery.h"
 #include "remaining/TrainTypeFilter.h"
 #include "remaining/ui/RemainingTicketGrid.h"
@@ -29,9 +30,7 @@ BENCHMARK(BM_ReadRemainingTicketPage)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 // `count` trains of every type, as the reader hands them over.
 SharedRemainingTicketAnswer makeAnswer(int count)
@@ -86,8 +85,6 @@ BENCHMARK(BM_FillRemainingTicketGrid)
     ->Arg(1000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 } // namespace

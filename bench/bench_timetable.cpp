@@ -1,6 +1,7 @@
 // Reading the two timetable pages: trains between two stations (N and 2N rows) and the
 // stops of one train (N and 2N stops). Twice the rows may take at most 2.3 times as long.
 
+#include "bench/GrowthRun.h"
 #include "tests/support/FixtureTimetable.h"
 #include "timetable/StationPairTimetable.h"
 #include "timetable/TrainStopsTimetable.h"
@@ -25,9 +26,7 @@ BENCHMARK(BM_ReadStationPairPage)
     ->Arg(120)
     ->Arg(240)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 void BM_ReadTrainPage(benchmark::State &state)
 {
@@ -45,9 +44,7 @@ BENCHMARK(BM_ReadTrainPage)
     ->Arg(60)
     ->Arg(120)
     ->Unit(benchmark::kMicrosecond)
-    ->Complexity()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->Apply(growthRun);
 
 } // namespace
 
