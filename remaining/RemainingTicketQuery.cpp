@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -69,18 +68,6 @@ QString firstAndLastStationOfRow(const RowCells &cells)
     rest = cutFrom(rest, "</a>");
     const QString terminus = getBetween(rest, "\">", "</a></td>");
     return origin + u" - "_s + terminus;
-}
-
-// How many times `marker` stands in `s`: the rows of an answer, counted before they are read,
-// so that the answer is made once at its size instead of growing by copies.
-qsizetype countRows(QByteArrayView s, QByteArrayView marker)
-{
-    const std::string_view text(s.data(), size_t(s.size()));
-    const std::string_view sought(marker.data(), size_t(marker.size()));
-    qsizetype n = 0;
-    for (size_t at = text.find(sought); at != text.npos; at = text.find(sought, at + sought.size()))
-        ++n;
-    return n;
 }
 
 // A station name as a query value: encoded as the whole address is, and the characters
@@ -155,8 +142,9 @@ RemainingTicketAnswer readRemainingTicketsPage(QByteArray page)
     const QByteArrayView table
         = getBetweenInPlace(page, "<table cellpadding=0 cellspacing=0><tr><td>", "</table>");
     constexpr QByteArrayView rowMarker = "<tr";
+    // Made once at its size, counted first, rather than grown by copies.
     RemainingTicketAnswer answer;
-    answer.reserve(size_t(countRows(table, rowMarker)));
+    answer.reserve(size_t(table.count(rowMarker)));
     // A row ends where the next begins: a cell missing from one row is not taken from the
     // rows after it.
     for (qsizetype at = table.indexOf(rowMarker); at >= 0;) {
