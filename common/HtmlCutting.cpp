@@ -99,7 +99,9 @@ QByteArrayView getBetweenInPlace(QByteArray &page, QByteArrayView startTag, QByt
     return trimControls(QByteArrayView(data + begin, end - begin));
 }
 
-QStringView cutFrom(QStringView s, QStringView sub)
+namespace {
+
+template <typename View> View cutFromView(View s, View sub)
 {
     if (sub.isEmpty())
         return s;
@@ -107,12 +109,16 @@ QStringView cutFrom(QStringView s, QStringView sub)
     return p < 0 ? s : s.sliced(p);
 }
 
+} // namespace
+
+QStringView cutFrom(QStringView s, QStringView sub)
+{
+    return cutFromView(s, sub);
+}
+
 QByteArrayView cutFrom(QByteArrayView s, QByteArrayView sub)
 {
-    if (sub.isEmpty())
-        return s;
-    const qsizetype p = s.indexOf(sub);
-    return p < 0 ? s : s.sliced(p);
+    return cutFromView(s, sub);
 }
 
 QString cutFrom(const QString &s, QStringView sub)
