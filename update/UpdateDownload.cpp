@@ -123,6 +123,7 @@ QByteArray receive(const DownloadJob &job, const std::function<void(int)> &progr
     platform::HttpRequest request;
     request.url = url.toEncoded();
     request.readTimeout = job.limits.stall;
+    request.overallTimeout = job.limits.overall;
     request.maxBytes = job.limits.maxBytes;
     request.followRedirects = false;
     request.httpOnly = true;

@@ -20,6 +20,8 @@
 struct DownloadLimits
 {
     std::chrono::milliseconds stall { std::chrono::seconds(30) }; // longest wait for a byte
+    // The whole transfer: room for the largest file on a slow line, but an end.
+    std::chrono::milliseconds overall { std::chrono::minutes(10) };
     qint64 maxBytes = 256 * 1024 * 1024;
 };
 

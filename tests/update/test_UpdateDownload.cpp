@@ -190,6 +190,20 @@ TEST_F(UpdateDownload, a_stalled_transfer_is_given_up)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
+TEST_F(UpdateDownload, a_dripping_transfer_ends_at_the_overall_limit_as_a_failed_transfer)
+{
+    m_server.add("/drip", fixture::trickle(fixture::fixtureSignedRelease().toStdString(), 1, 20ms));
+    DownloadJob j = job("/drip");
+    j.limits.overall = 300ms;
+    RecordedMessages window;
+    startUpdateDownload(j, window.handle());
+    ASSERT_TRUE(window.waitFor(MsgFailed));
+    EXPECT_EQ(
+        window.received().back(), (RecordedMessages::Entry { MsgFailed, qintptr(TransferFailed) }));
+    EXPECT_TRUE(platform::waitForWorkers(5s));
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
 TEST_F(UpdateDownload, a_body_over_the_limit_fails)
 {
     DownloadJob j = job(fixture::releaseChunkedTarget);
