@@ -1,12 +1,12 @@
 #include "settings/ConnectivityCheck.h"
 
+#include "common/ClientProxy.h"
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
 #include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
-#include "common/ClientProxy.h"
 
 #include <QStringDecoder>
 
@@ -27,15 +27,15 @@ bool pageHasPortalWord(QByteArrayView body)
     return QString(utf8.decode(body)).contains(portalWord);
 }
 
-bool checkConnectivity(
-    const QString &url, const FetchContext &context, std::chrono::milliseconds readTimeout)
+bool checkConnectivity(const QString &url, const FetchContext &context, const FetchLimits &limits)
 {
     try {
         const ProxySettings proxy = context.proxy ? *context.proxy : proxyInForce.get();
         platform::HttpRequest request;
         request.url = url.toUtf8();
-        request.readTimeout = readTimeout;
-        request.maxBytes = maxPageBytes;
+        request.readTimeout = limits.readTimeout;
+        request.overallTimeout = limits.overallTimeout;
+        request.maxBytes = limits.maxBytes;
         request.headers = { QByteArrayLiteral("Cache-Control: no-cache") };
         request.userAgent = htmlUserAgent;
         request.followRedirects = true;
@@ -50,12 +50,11 @@ bool checkConnectivity(
     }
 }
 
-void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
-    std::chrono::milliseconds readTimeout)
+void startConnectivityCheck(
+    QString url, platform::WindowHandle window, FetchContext context, FetchLimits limits)
 {
-    platform::startWorker(
-        [url = std::move(url), window, context = std::move(context), readTimeout] {
-            const bool passed = checkConnectivity(url, context, readTimeout);
-            platform::postMessage(window, passed ? MsgDone : MsgFailed, 0, 1);
-        });
+    platform::startWorker([url = std::move(url), window, context = std::move(context), limits] {
+        const bool passed = checkConnectivity(url, context, limits);
+        platform::postMessage(window, passed ? MsgDone : MsgFailed, 0, 1);
+    });
 }

@@ -11,18 +11,21 @@
 #include <QString>
 #include <chrono>
 
-inline constexpr std::chrono::milliseconds connectivityReadTimeout { 5000 };
+// A shorter wait for each byte than a page fetch's; the whole check and the page's size
+// are limited as a page fetch's are.
+inline constexpr FetchLimits connectivityLimits { std::chrono::milliseconds(5000),
+    htmlFetchLimits.overallTimeout, maxPageBytes };
 
 // Whether the page carries the portal's name, "百度", read as GBK or as UTF-8.
 bool pageHasPortalWord(QByteArrayView body);
 
 // Fetches `url` through the proxy of `context` (or the one in force) and reports whether
 // the page carries the portal's name. Every failure (a bad port, which sends nothing, a
-// refused connection, a time-out, an error status) gives false; never raises.
+// refused connection, either time-out, an error status) gives false; never raises.
 bool checkConnectivity(const QString &url, const FetchContext &context,
-    std::chrono::milliseconds readTimeout = connectivityReadTimeout);
+    const FetchLimits &limits = connectivityLimits);
 
 // The check on a worker of its own: posts MsgDone (passed) or MsgFailed (failed), each
 // with lParam 1, to `window`.
 void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
-    std::chrono::milliseconds readTimeout = connectivityReadTimeout);
+    FetchLimits limits = connectivityLimits);

@@ -1,5 +1,6 @@
 #include "update/UpdateDownload.h"
 
+#include "common/ClientProxy.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
 #include "common/WindowMessages.h"
@@ -8,7 +9,6 @@
 #include "platform/SignedFile.h"
 #include "platform/Sound.h"
 #include "platform/Worker.h"
-#include "common/ClientProxy.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +123,7 @@ QByteArray receive(const DownloadJob &job, const std::function<void(int)> &progr
     platform::HttpRequest request;
     request.url = url.toEncoded();
     request.readTimeout = job.limits.stall;
+    request.overallTimeout = job.limits.overall;
     request.maxBytes = job.limits.maxBytes;
     request.followRedirects = false;
     request.httpOnly = true;
@@ -146,25 +147,23 @@ QByteArray receive(const DownloadJob &job, const std::function<void(int)> &progr
 
 } // namespace
 
-QString fileNamePart(QStringView name)
-{
-    const qsizetype cut
-        = std::max({ name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'), name.lastIndexOf(u':') });
-    return name.sliced(cut + 1).toString();
-}
-
 QString savePathBesideProgram(const QString &programFile, const QString &name)
 {
-    const QString folder = QFileInfo(programFile).absolutePath();
-    return QDir(folder).path() + u'/' + fileNamePart(name);
+    if (!isValidUpdateFileName(name))
+        return {};
+    return QDir(QFileInfo(programFile).absolutePath()).path() + u'/' + name;
 }
 
-const QStringList &programFolderFiles()
+const QStringList &programFolderNames()
 {
-    // Qt itself reads qt.conf from the program's folder when it is there.
-    static const QStringList files { QString::fromLatin1(platform::mediaSoundModuleFileName),
-        QString::fromLatin1(sitesFileName), u"qt.conf"_s };
-    return files;
+    // What a start of the program and its first sound look up beside the program: Qt reads
+    // qt6.conf before qt.conf, searches the folder for plugin folders, and looks for a
+    // "haswell" build of a library it loads, the sound module, in a folder of that name.
+    static const QStringList names { QString::fromLatin1(platform::mediaSoundModuleFileName),
+        QString::fromLatin1(sitesFileName), u"qt6.conf"_s, u"qt.conf"_s, u"haswell"_s,
+        u"platforms"_s, u"platformthemes"_s, u"platforminputcontexts"_s, u"styles"_s,
+        u"accessible"_s, u"accessiblebridge"_s };
+    return names;
 }
 
 bool isValidUpdateFileName(QStringView name)
@@ -175,7 +174,7 @@ bool isValidUpdateFileName(QStringView name)
             || u == u'.' || u == u'_' || u == u'-';
     };
     return !name.isEmpty() && name.front() != u'.' && std::all_of(name.begin(), name.end(), allowed)
-        && !programFolderFiles().contains(name);
+        && !programFolderNames().contains(name);
 }
 
 int progressPercent(qint64 received, qint64 total)
@@ -233,8 +232,8 @@ void startUpdateDownload(DownloadJob job, platform::WindowHandle window)
 {
     platform::startWorker([job = std::move(job), window] {
         try {
-            downloadUpdate(job,
-                [window](int percent) { platform::postMessage(window, MsgDone, 0, percent); });
+            downloadUpdate(
+                job, [window](int percent) { platform::postMessage(window, MsgDone, 0, percent); });
             platform::postMessage(window, MsgDone, 0, 100);
         } catch (const DownloadError &e) {
             platform::postMessage(window, MsgFailed, 0, qintptr(e.failure()));

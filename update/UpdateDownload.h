@@ -20,6 +20,8 @@
 struct DownloadLimits
 {
     std::chrono::milliseconds stall { std::chrono::seconds(30) }; // longest wait for a byte
+    // The whole transfer: room for the largest file on a slow line, but an end.
+    std::chrono::milliseconds overall { std::chrono::minutes(10) };
     qint64 maxBytes = 256 * 1024 * 1024;
 };
 
@@ -57,18 +59,17 @@ private:
     DownloadFailure m_failure;
 };
 
-// The text after the last "/", "\" or ":" of a name.
-QString fileNamePart(QStringView name);
-
-// Where the download of `name` is saved: the folder of `programFile` followed by the
-// file-name part of `name`.
+// Where the download of `name` is saved: the folder of `programFile` followed by `name`;
+// empty when `name` fails isValidUpdateFileName, so that a name with folders in it or one
+// the program or Qt reads beside the program is never written.
 QString savePathBesideProgram(const QString &programFile, const QString &name);
 
-// The files the program reads from its own folder besides itself.
-const QStringList &programFolderFiles();
+// The names that the program, Qt, its plugins and the loader look up in the program's
+// folder, besides the program itself: files they read and folders they search for plugins.
+const QStringList &programFolderNames();
 
 // A name of letters, digits, ".", "_" and "-" only, not beginning with ".", and none of
-// programFolderFiles().
+// programFolderNames().
 bool isValidUpdateFileName(QStringView name);
 
 // ceil(received × 100 ÷ total) in integers; 0 when nothing is announced.

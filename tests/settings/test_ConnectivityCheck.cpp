@@ -110,8 +110,22 @@ TEST_F(ConnectivityCheck, a_utf8_portal_page_passes_and_a_page_without_the_word_
 TEST_F(ConnectivityCheck, a_silent_server_fails_after_the_read_timeout)
 {
     m_site.add("/silent/", fixture::stall(toGbk(u"百度"_s).toStdString() + "          ", 0));
-    EXPECT_FALSE(checkConnectivity(
-        m_site.base() + u"/silent/"_s, { nullptr, nullptr, ProxySettings {} }, 300ms));
+    EXPECT_FALSE(
+        checkConnectivity(m_site.base() + u"/silent/"_s, { nullptr, nullptr, ProxySettings {} },
+            { 300ms, connectivityLimits.overallTimeout, maxPageBytes }));
+}
+
+TEST_F(ConnectivityCheck, a_dripping_server_fails_at_the_overall_limit)
+{
+    // The portal's word comes first: only the time the whole page takes can fail it.
+    m_site.add("/drip/",
+        fixture::trickle(toGbk(u"百度"_s).toStdString() + std::string(200, ' '), 1, 20ms));
+    RecordedMessages window;
+    startConnectivityCheck(m_site.base() + u"/drip/"_s, window.handle(),
+        { nullptr, nullptr, ProxySettings {} }, { 2s, 300ms, maxPageBytes });
+    ASSERT_TRUE(window.waitFor(MsgFailed));
+    EXPECT_EQ(window.received(), (std::vector<RecordedMessages::Entry> { { MsgFailed, 1 } }));
+    EXPECT_TRUE(platform::waitForWorkers(5s));
 }
 
 TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)

@@ -190,6 +190,20 @@ TEST_F(UpdateDownload, a_stalled_transfer_is_given_up)
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
+TEST_F(UpdateDownload, a_dripping_transfer_ends_at_the_overall_limit_as_a_failed_transfer)
+{
+    m_server.add("/drip", fixture::trickle(fixture::fixtureSignedRelease().toStdString(), 1, 20ms));
+    DownloadJob j = job("/drip");
+    j.limits.overall = 300ms;
+    RecordedMessages window;
+    startUpdateDownload(j, window.handle());
+    ASSERT_TRUE(window.waitFor(MsgFailed));
+    EXPECT_EQ(
+        window.received().back(), (RecordedMessages::Entry { MsgFailed, qintptr(TransferFailed) }));
+    EXPECT_TRUE(platform::waitForWorkers(5s));
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
 TEST_F(UpdateDownload, a_body_over_the_limit_fails)
 {
     DownloadJob j = job(fixture::releaseChunkedTarget);
@@ -294,26 +308,27 @@ TEST(DownloadRules, progress_is_the_ceiling_of_the_percent_in_integers)
             << c.received << " of " << c.total;
 }
 
-TEST(DownloadRules, the_file_name_is_the_last_part_of_the_name)
-{
-    EXPECT_EQ(fileNamePart(u"ambrolin-1.1"_s), u"ambrolin-1.1"_s);
-    EXPECT_EQ(fileNamePart(u"bin/ambrolin"_s), u"ambrolin"_s);
-    EXPECT_EQ(fileNamePart(u"C:\\Program Files\\x\\new.exe"_s), u"new.exe"_s);
-    EXPECT_EQ(fileNamePart(u"C:new.exe"_s), u"new.exe"_s);
-    EXPECT_EQ(fileNamePart(u"../../etc/passwd"_s), u"passwd"_s);
-    EXPECT_EQ(fileNamePart(u"folder/"_s), QString());
-}
-
 TEST(DownloadRules, only_plain_file_names_are_saved)
 {
     for (const QString &good : { u"ambrolin"_s, u"Ambrolin-1.1.0"_s, u"a_b.c-d"_s, u"x."_s,
-             u"ambrolin_media_sound"_s, u"sites.ini.new"_s })
+             u"ambrolin_media_sound"_s, u"sites.ini.new"_s, u"Platforms"_s })
         EXPECT_TRUE(isValidUpdateFileName(good)) << good.toStdString();
     for (const QString &bad : { QString(), u".hidden"_s, u".."_s, u"a b"_s, u"新版"_s, u"a/b"_s,
-             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s,
-             // The files the program loads from its own folder.
-             u"ambrolin_media_sound.so"_s, u"sites.ini"_s, u"qt.conf"_s })
+             u"a\\b"_s, u"a;rm"_s, u"a\nb"_s, u"C:new"_s,
+             // What the program, Qt and its plugins look up in the program's folder.
+             u"ambrolin_media_sound.so"_s, u"sites.ini"_s, u"qt6.conf"_s, u"qt.conf"_s,
+             u"haswell"_s, u"platforms"_s, u"platformthemes"_s, u"platforminputcontexts"_s,
+             u"styles"_s, u"accessible"_s, u"accessiblebridge"_s })
         EXPECT_FALSE(isValidUpdateFileName(bad)) << bad.toStdString();
+}
+
+TEST(DownloadRules, a_name_is_saved_beside_the_program_as_it_stands_or_not_at_all)
+{
+    const QString program = u"/opt/ambrolin/ambrolin"_s;
+    EXPECT_EQ(savePathBesideProgram(program, u"ambrolin-1.1"_s), u"/opt/ambrolin/ambrolin-1.1"_s);
+    for (const QString &refused : { u"../../x"_s, u"sub/dir/x"_s, u"/abs/x"_s, u"..\\x\\y"_s,
+             u"C:\\Program Files\\x\\new.exe"_s, u"folder/"_s, QString(), u"qt6.conf"_s })
+        EXPECT_EQ(savePathBesideProgram(program, refused), QString()) << refused.toStdString();
 }
 
 TEST(DownloadRules, the_running_program_is_an_elf_for_this_machine)

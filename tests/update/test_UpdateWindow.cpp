@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -126,11 +127,33 @@ TEST_F(UpdateWindowTest, offers_the_new_version_with_its_description_as_plain_te
     EXPECT_EQ(w.window->savePath(), QDir(m_dir.path()).filePath(fixture::fixtureReleaseName));
 }
 
-TEST_F(UpdateWindowTest, a_name_with_folders_is_saved_beside_the_program)
+TEST_F(UpdateWindowTest, a_name_that_is_no_plain_file_name_or_one_qt_reads_is_rejected)
 {
-    m_offer.name = u"C:\\Programs\\new/ambrolin-2"_s;
-    const OpenWindow w = open();
-    EXPECT_EQ(w.window->savePath(), QDir(m_dir.path()).filePath(u"ambrolin-2"_s));
+    // The program two folders down, so that "../../x" would land inside the test's folder.
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"a/b"_s));
+    const QString program = m_dir.filePath(u"a/b/ambrolin"_s);
+    for (const QString &name :
+        { u"../../x"_s, u"sub/dir/x"_s, m_dir.filePath(u"x"_s), u"..\\x\\y"_s,
+            u"C:\\Programs\\new/ambrolin-2"_s, u"qt6.conf"_s, u"qt.conf"_s, u"platforms"_s }) {
+        m_offer.name = name;
+        OpenWindow w = open(program);
+        const Controls &c = w.c;
+        QTest::mouseClick(c.updateButton, Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return c.failurePart->isVisible() || complete(c); }, 10000))
+            << name.toStdString();
+        EXPECT_TRUE(c.failurePart->isVisible()) << name.toStdString();
+        EXPECT_EQ(c.failureText->text(), u"新版本文件未通过校验，已被拒绝。\n请选择镜像站下载"_s)
+            << name.toStdString();
+    }
+    EXPECT_EQ(m_site.requestCount(), 0u);
+    QStringList everything;
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        everything.append(QDir(m_dir.path()).relativeFilePath(it.next()));
+    everything.sort();
+    EXPECT_EQ(everything, (QStringList { u"a"_s, u"a/b"_s }));
 }
 
 TEST_F(UpdateWindowTest, downloads_with_progress_and_then_offers_to_close_the_program)
