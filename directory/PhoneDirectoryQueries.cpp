@@ -209,13 +209,6 @@ QString bureauStoredName(const QString &display)
     return stored;
 }
 
-DirectoryRows collectRows(const std::function<void(const RowVisitor &)> &read)
-{
-    DirectoryRows rows;
-    read([&](const QStringList &cells) { rows.push_back(cells); });
-    return rows;
-}
-
 QString directoryCell(const DirectoryRow &record, int row, int column)
 {
     return column == 0 ? QString::number(row + 1) : record.value(column - 1);

@@ -69,9 +69,6 @@ void readStations(platform::Database &db, const StationFilter &filter, const Row
 using DirectoryRow = QStringList;
 using DirectoryRows = std::vector<DirectoryRow>;
 
-// Every row `read` visits (readAgencies or readStations), in order.
-DirectoryRows collectRows(const std::function<void(const RowVisitor &)> &read);
-
 // A grid's text of `record` shown in `row` (from 0): the row number from 1, then its cells.
 QString directoryCell(const DirectoryRow &record, int row, int column);
 

@@ -173,14 +173,18 @@ void MainWindow::buildTabs(QWidget *tabs)
     m_listingsTab->hide();
 }
 
+// Leaving a tab hides its completion list: left open, the list would show again with its old
+// names when the tab comes back.
 void MainWindow::showRemainingTicketsTab()
 {
+    m_listingsTab->hideCompletionList();
     m_remainingTab->show();
     m_listingsTab->hide();
 }
 
 void MainWindow::showListingsTab()
 {
+    m_remainingTab->hideCompletionList();
     m_listingsTab->show();
     m_remainingTab->hide();
     m_listingsTab->focusStartStation();

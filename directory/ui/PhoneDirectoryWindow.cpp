@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -33,16 +35,20 @@ void refill(QComboBox *box, const QStringList &items)
 // Rows of a grid at least, once its first answer has come (blank rows fill it before).
 constexpr int minimumGridRows = 50;
 
-// Shows the rows `read` visits in `grid` over `rows`, scrolled to the top.
+// Shows the rows `read` visits in `grid` over `rows`, scrolled to the top. The grid is emptied
+// first and sized for `count` rows (at least 50); a read that fails part-way leaves the rows
+// read before the failure on screen.
 void showRows(QTableView *grid, RecordTableModel<DirectoryRow> *rows,
-    const std::function<void(const RowVisitor &)> &read)
+    const std::function<qint64()> &count, const std::function<void(const RowVisitor &)> &read)
 {
-    // Emptied first, so that a read that fails leaves no rows of the previous answer.
     rows->clear();
-    auto records = std::make_shared<const DirectoryRows>(collectRows(read));
-    rows->setMinimumRows(minimumGridRows);
-    rows->showRecords(std::move(records));
-    grid->scrollToTop();
+    rows->setMinimumRows(int(std::clamp<qint64>(count(), minimumGridRows, INT_MAX)));
+    auto records = std::make_shared<DirectoryRows>();
+    const auto show = qScopeGuard([&] {
+        rows->showRecords(records);
+        grid->scrollToTop();
+    });
+    read([&](const QStringList &cells) { records->push_back(cells); });
 }
 
 } // namespace
@@ -153,7 +159,8 @@ void PhoneDirectoryWindow::searchAgencies()
 void PhoneDirectoryWindow::showAgencies(const AgencyFilter &filter)
 {
     platform::Database &db = database();
-    showRows(m_agencyGrid, m_agencyRows,
+    showRows(
+        m_agencyGrid, m_agencyRows, [&] { return countAgencies(db, filter); },
         [&](const RowVisitor &row) { readAgencies(db, filter, row); });
 }
 
@@ -182,6 +189,7 @@ void PhoneDirectoryWindow::searchStations()
 void PhoneDirectoryWindow::showStations(const StationFilter &filter)
 {
     platform::Database &db = database();
-    showRows(m_stationGrid, m_stationRows,
+    showRows(
+        m_stationGrid, m_stationRows, [&] { return countStations(db, filter); },
         [&](const RowVisitor &row) { readStations(db, filter, row); });
 }

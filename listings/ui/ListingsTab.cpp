@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -53,9 +54,6 @@ const SeatClassBox seatClassBoxes[] = {
     { u"hardSeats"_s, u"硬座/二等座"_s, u"YZ|"_s },
     { u"standingTickets"_s, u"站票"_s, u"ZP|"_s },
 };
-
-
-
 
 // The start button's glyphs, drawn here: a magnifier while idle, a beacon sending out
 // waves while collecting.
@@ -299,6 +297,11 @@ void ListingsTab::showInputs(const ListingSearchInputs &inputs)
 void ListingsTab::focusStartStation()
 {
     m_startStation->setFocus();
+}
+
+void ListingsTab::hideCompletionList()
+{
+    m_completer->list()->hide();
 }
 
 // ---- start and stop -----------------------------------------------------------------

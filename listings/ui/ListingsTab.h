@@ -7,8 +7,8 @@
 #include "common/PageFetch.h"
 #include "listings/ListingCollector.h"
 #include "platform/Cancel.h"
-#include "platform/Messages.h"
 #include "platform/ErrorGuard.h"
+#include "platform/Messages.h"
 #include "platform/Services.h"
 
 #include <QIcon>
@@ -81,6 +81,8 @@ public:
     ListingSearchInputs inputs() const;
     void showInputs(const ListingSearchInputs &inputs);
     void focusStartStation();
+    // Hides the station boxes' completion list, as the main window leaves this tab.
+    void hideCompletionList();
 
     // Starts a collection after checking the inputs, or stops the running one.
     void startOrStop();

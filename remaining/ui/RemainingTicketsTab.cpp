@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -64,9 +65,6 @@ const TrainTypeBox trainTypeBoxes[] = {
     { u"ordinaryTrains"_s, u"普快"_s, u"P"_s },
     { u"extraTrains"_s, u"临客"_s, u"L"_s },
 };
-
-
-
 
 } // namespace
 
@@ -217,6 +215,11 @@ void RemainingTicketsTab::showInputs(const RemainingTicketInputs &inputs)
     m_startStation->setText(inputs.startStation);
     m_arriveStation->setText(inputs.arriveStation);
     m_startDate->setText(inputs.startDate);
+}
+
+void RemainingTicketsTab::hideCompletionList()
+{
+    m_completer->list()->hide();
 }
 
 void RemainingTicketsTab::startQuery()

@@ -64,6 +64,8 @@ public:
 
     RemainingTicketInputs inputs() const;
     void showInputs(const RemainingTicketInputs &inputs);
+    // Hides the station boxes' completion list, as the main window leaves this tab.
+    void hideCompletionList();
 
     // Checks the inputs and starts a query; a failed check shows the balloon instead.
     void startQuery();

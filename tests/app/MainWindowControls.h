@@ -240,6 +240,11 @@ inline QLineEdit *listingArriveStation(const QWidget &window)
     return control<QLineEdit>(*listingsTab(window), "arriveStation");
 }
 
+inline QListWidget *listingCompletionList(const QWidget &window)
+{
+    return control<QListWidget>(*listingsTab(window), "listingCompletionList");
+}
+
 inline QLineEdit *listingTrain(const QWidget &window)
 {
     return control<QLineEdit>(*listingsTab(window), "train");

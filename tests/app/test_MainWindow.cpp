@@ -1,11 +1,11 @@
 #include "app/ui/MainWindow.h"
 #include "common/DataFiles.h"
 #include "common/ProxySettings.h"
-#include "tests/app/MainWindowControls.h"
 #include "common/WindowMessages.h"
 #include "platform/DateEdit.h"
 #include "platform/Error.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/app/MainWindowControls.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
 #include "tests/support/ScopedEnv.h"
@@ -67,9 +67,8 @@ protected:
                 throw platform::Error(QStringLiteral("数据文件写入失败"));
             stations = QStringList { QStringLiteral("北京") };
         };
-        setup.showUpdateWindow = [this](QWidget *, const UpdateOffer &offer) {
-            offeredNames.push_back(offer.name);
-        };
+        setup.showUpdateWindow
+            = [this](QWidget *, const UpdateOffer &offer) { offeredNames.push_back(offer.name); };
         auto window = std::make_unique<MainWindow>(std::move(setup));
         window->show();
         return window;
@@ -79,12 +78,25 @@ protected:
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.isStarted(); }, 5000));
     }
+
+    // A started window with the real station list, active so that its boxes take keys.
+    std::unique_ptr<MainWindow> newActiveWindowWithStations()
+    {
+        registerProgramResources();
+        realDataFiles = true;
+        auto window = newWindow();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isStarted(); }, 5000));
+        return window;
+    }
 };
 
 TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
 {
     auto window = newWindow();
-    EXPECT_EQ(ui::titleLabel(*window)->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
+    EXPECT_EQ(
+        ui::titleLabel(*window)->text(), QStringLiteral("Ambrolin - 全功能软件 v1.0.0 (预览版)"));
     EXPECT_EQ(window->dataFolder(), QDir(temp.path()).filePath(QStringLiteral("tevlon/")));
     EXPECT_TRUE(window->listingStore() && window->stations());
     waitStarted(*window);
@@ -381,9 +393,11 @@ TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
     const platform::WindowHandle h = window->handle();
     platform::postMessage(h, MsgUpdateAnswer, 0, 0);
     platform::postMessage(h, MsgUpdateUnreadable, 0, 0);
-    platform::postMessage(h, MsgUpdateAnswer, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
+    platform::postMessage(
+        h, MsgUpdateAnswer, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
     ASSERT_TRUE(QTest::qWaitFor([&] { return offeredNames.size() == 1; }, 5000));
-    EXPECT_EQ(offeredNames, QStringList { QStringLiteral("ambrolin-1.1.0") }) << "the offer of the message";
+    EXPECT_EQ(offeredNames, QStringList { QStringLiteral("ambrolin-1.1.0") })
+        << "the offer of the message";
     EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
 
     platform::postMessage(h, MsgUpdateUnreadable, 0, 1);
@@ -405,12 +419,7 @@ TEST_F(MainWindowTest, tool_buttons_switch_tabs)
 
 TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_moves_on)
 {
-    registerProgramResources();
-    realDataFiles = true;
-    auto window = newWindow();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    waitStarted(*window);
+    auto window = newActiveWindowWithStations();
     ASSERT_EQ(window->stations()->size(), 26);
 
     QLineEdit *from = ui::remainingStartStation(*window);
@@ -459,6 +468,31 @@ TEST_F(MainWindowTest, completion_under_the_station_boxes_fills_them_and_enter_m
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(to->text(), QStringLiteral("北京北"));
     EXPECT_FALSE(list->isVisible());
+}
+
+// Each tab has a list of its own; leaving a tab hides its list, so that it never comes back
+// with the names of an earlier search.
+TEST_F(MainWindowTest, switching_tabs_hides_the_completion_list_of_the_tab_left)
+{
+    auto window = newActiveWindowWithStations();
+    QListWidget *remainingList = ui::remainingCompletionList(*window);
+    QListWidget *listingList = ui::listingCompletionList(*window);
+
+    ui::remainingStartStation(*window)->setFocus();
+    QTest::keyClicks(ui::remainingStartStation(*window), QStringLiteral("bj"));
+    ASSERT_TRUE(remainingList->isVisible());
+
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    QTest::keyClicks(ui::listingStartStation(*window), QStringLiteral("sh"));
+    ASSERT_TRUE(listingList->isVisible());
+
+    QTest::mouseClick(ui::remainingTicketsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::remainingTicketsTab(*window)->isVisible());
+    EXPECT_FALSE(remainingList->isVisible());
+
+    QTest::mouseClick(ui::listingsButton(*window), Qt::LeftButton);
+    EXPECT_TRUE(ui::listingsTab(*window)->isVisible());
+    EXPECT_FALSE(listingList->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The phone-directory window, offscreen, on a small database of the test's own.
 
 #include "directory/ui/PhoneDirectoryWindow.h"
+#include "platform/Database.h"
 #include "tests/directory/DirectoryDatabase.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
@@ -91,8 +92,7 @@ struct Controls
 {
     explicit Controls(QWidget *w)
         : window(w)
-    {
-    }
+    { }
 
     template <typename T> T *find(const char *name) const
     {
@@ -126,8 +126,7 @@ struct OpenWindow : Controls
     explicit OpenWindow(std::unique_ptr<PhoneDirectoryWindow> w)
         : Controls(w.get())
         , owned(std::move(w))
-    {
-    }
+    { }
 
     bool isVisible() const { return window->isVisible(); }
 
@@ -145,7 +144,8 @@ protected:
 
     std::unique_ptr<OpenWindow> open()
     {
-        auto window = std::make_unique<PhoneDirectoryWindow>(m_fakes.services(), m_dataFolder, nullptr);
+        auto window
+            = std::make_unique<PhoneDirectoryWindow>(m_fakes.services(), m_dataFolder, nullptr);
         window->show();
         return std::make_unique<OpenWindow>(std::move(window));
     }
@@ -223,7 +223,8 @@ TEST_F(PhoneDirectoryWindowTest, province_city_and_county_narrow_the_agencies_st
     EXPECT_EQ(filledRows(w->agencyGrid), 1);
 }
 
-TEST_F(PhoneDirectoryWindowTest, keyword_search_does_nothing_when_empty_and_searches_all_before_an_area)
+TEST_F(PhoneDirectoryWindowTest,
+    keyword_search_does_nothing_when_empty_and_searches_all_before_an_area)
 {
     auto w = open();
     QTest::mouseClick(w->agencySearchButton, Qt::LeftButton);
@@ -259,8 +260,7 @@ TEST_F(PhoneDirectoryWindowTest, more_than_fifty_agencies_give_as_many_numbered_
     choose(w->cityBox, u"郑州市"_s);
     EXPECT_EQ(rowCount(w->agencyGrid), zhongyuanAgencies);
     EXPECT_EQ(filledRows(w->agencyGrid), zhongyuanAgencies);
-    EXPECT_EQ(
-        cell(w->agencyGrid, zhongyuanAgencies - 1, 0), QString::number(zhongyuanAgencies));
+    EXPECT_EQ(cell(w->agencyGrid, zhongyuanAgencies - 1, 0), QString::number(zhongyuanAgencies));
     EXPECT_EQ(w->agencyGrid->rowAt(0), 0); // scrolled to the top
 
     // Fewer rows afterwards: the grid shrinks back to 50.
@@ -311,6 +311,40 @@ TEST_F(PhoneDirectoryWindowTest, the_station_tab_lists_bureaus_and_their_station
     EXPECT_TRUE(w->bureauList->selectedItems().isEmpty());
     EXPECT_EQ(filledRows(w->stationGrid), 1);
     EXPECT_TRUE(m_fakes.messageBoxes->shown.isEmpty());
+}
+
+// The stations of one bureau become a view whose telephone column overflows an integer on
+// one row, so that reading them fails there, after the count has succeeded.
+TEST_F(PhoneDirectoryWindowTest, a_read_that_fails_part_way_keeps_the_rows_read_before)
+{
+    constexpr int stations = 60;
+    constexpr int failingRow = 31;
+    {
+        platform::Database db(m_dataFolder + u"Merovant.db"_s, platform::Database::Mode::ReadWrite);
+        db.exec(uR"(
+ALTER TABLE T_tel_huoCheZhan RENAME TO storedStations;
+ALTER TABLE storedStations ADD COLUMN fault integer DEFAULT 0;
+CREATE VIEW T_tel_huoCheZhan AS SELECT ROWID AS ROWID, tieLuJu, zhanMing, address,
+    iif(fault, abs(fault), tel) AS tel, lvKeChengJiang, tuoYun FROM storedStations;
+)"_s);
+        QStringList rows;
+        for (int i = 1; i <= stations; ++i)
+            rows.append(u"('郑州', '郑州站%1', '二七区%1号', '0371-%1', %2)"_s.arg(i).arg(
+                i == failingRow ? u"-9223372036854775807 - 1"_s : u"0"_s));
+        db.exec(u"INSERT INTO storedStations (tieLuJu, zhanMing, address, tel, fault) VALUES "_s
+            + rows.join(u", "_s) + u';');
+    }
+    auto w = open();
+    QTest::mouseClick(w->stationTabButton, Qt::LeftButton);
+    clickItem(w->bureauList, u"郑州铁路局"_s);
+
+    ASSERT_EQ(m_fakes.messageBoxes->shown.size(), 1);
+    EXPECT_TRUE(m_fakes.messageBoxes->shown.first().text.startsWith(u"数据库错误："_s));
+    EXPECT_EQ(rowCount(w->stationGrid), stations);
+    EXPECT_EQ(filledRows(w->stationGrid), failingRow - 1);
+    EXPECT_EQ(rowOf(w->stationGrid, failingRow - 2),
+        (QStringList { QString::number(failingRow - 1), u"郑州"_s, u"郑州站30"_s, u"0371-30"_s,
+            u"二七区30号"_s, QString(), QString() }));
 }
 
 TEST_F(PhoneDirectoryWindowTest, a_missing_database_is_reported_and_never_created)

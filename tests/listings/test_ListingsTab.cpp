@@ -182,12 +182,14 @@ TEST_F(ListingTabTest, tab_starts_idle_with_every_seat_class_shown)
     auto window = listingWindow();
     MainWindow &w = *window;
     EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜集"_s);
-    EXPECT_EQ(ui::collectButton(w)->property("Tag").toInt(), 0);
-    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    EXPECT_FALSE(ui::listingsTab(w)->isCollecting());
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(),
+        ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
     EXPECT_FALSE(ui::collectionTimer(w)->isActive());
     EXPECT_EQ(ui::collectionTimer(w)->interval(), 3);
-    for (QCheckBox *box : { ui::allSeatClasses(w), ui::softSleepers(w), ui::hardSleepers(w), ui::softSeats(w),
-             ui::hardSeats(w), ui::standingTickets(w), ui::realTimeCollection(w), ui::newListingAlert(w) })
+    for (QCheckBox *box : { ui::allSeatClasses(w), ui::softSleepers(w), ui::hardSleepers(w),
+             ui::softSeats(w), ui::hardSeats(w), ui::standingTickets(w), ui::realTimeCollection(w),
+             ui::newListingAlert(w) })
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_FALSE(ui::listingReturnTrip(w)->isChecked());
     EXPECT_EQ(ui::realTimeCollection(w)->text(), u"实时搜集转让票"_s);
@@ -260,13 +262,16 @@ TEST_F(ListingTabTest, collects_from_both_sources_newest_first_with_new_marks_an
     EXPECT_FALSE(ui::balloon(w)->isVisible());
     EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
     EXPECT_EQ(ui::collectButton(w)->text(), u"实时搜集..."_s);
-    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[1].cacheKey());
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(),
+        ui::listingsTab(w)->startButtonGlyphs()[1].cacheKey());
     EXPECT_TRUE(ui::stopCollectingItem(w)->isEnabled());
-    for (QWidget *input : std::initializer_list<QWidget *> { ui::listingStartStation(w),
-             ui::listingArriveStation(w), ui::listingTrain(w), ui::listingReturnTrip(w), ui::listingStartDate(w) })
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { ui::listingStartStation(w), ui::listingArriveStation(w),
+            ui::listingTrain(w), ui::listingReturnTrip(w), ui::listingStartDate(w) })
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
-    for (QWidget *input : std::initializer_list<QWidget *> {
-             ui::softSleepers(w), ui::listingDateRange(w), ui::realTimeCollection(w), ui::newListingAlert(w), ui::collectButton(w) })
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { ui::softSleepers(w), ui::listingDateRange(w),
+            ui::realTimeCollection(w), ui::newListingAlert(w), ui::collectButton(w) })
         EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
 
     // Every answer of the fixture sites holds one listing more than the one before.
@@ -338,7 +343,8 @@ TEST_F(ListingTabTest, stopping_never_checks_the_inputs_and_a_new_start_begins_a
     EXPECT_FALSE(ui::balloon(w)->isVisible());
     EXPECT_FALSE(ui::listingsTab(w)->isCollecting());
     EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜索"_s);
-    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(),
+        ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
     EXPECT_FALSE(ui::stopCollectingItem(w)->isEnabled());
     EXPECT_TRUE(ui::listingStartStation(w)->isEnabled() && ui::listingReturnTrip(w)->isEnabled());
     EXPECT_EQ(store().size(), 0u);
@@ -347,8 +353,7 @@ TEST_F(ListingTabTest, stopping_never_checks_the_inputs_and_a_new_start_begins_a
     fakes.clock->setNow(QDateTime::currentDateTime());
     QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
     EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 0; }, 15000));
     EXPECT_GT(int(store().size()), firstListings) << "the same listings are collected again";
 }
 
@@ -363,8 +368,7 @@ TEST_F(ListingTabTest, enter_in_the_arrival_box_starts_without_discarding)
     QTest::keyClick(ui::listingArriveStation(w), Qt::Key_Return);
     EXPECT_TRUE(ui::listingsTab(w)->isCollecting());
     EXPECT_TRUE(store().seenUrls().contains(u"http://127.0.0.1/kept.html"_s));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noFetchInFlight() && store().size() > 1; }, 15000));
     EXPECT_TRUE(column(w, 0).contains(u"0"_s));
 }
 
@@ -376,7 +380,8 @@ TEST_F(ListingTabTest, one_shot_collection_fetches_each_source_once_and_reports_
     QTest::mouseClick(ui::realTimeCollection(w), Qt::LeftButton);
     ASSERT_FALSE(ui::realTimeCollection(w)->isChecked());
     QTest::mouseClick(ui::collectButton(w), Qt::LeftButton);
-    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(), ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
+    EXPECT_EQ(ui::collectButton(w)->icon().cacheKey(),
+        ui::listingsTab(w)->startButtonGlyphs()[0].cacheKey());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::listingsTab(w)->isCollecting(); }, 5000));
     EXPECT_EQ(ui::collectButton(w)->text(), u"开始搜索"_s);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -433,8 +438,8 @@ TEST_F(ListingGridTest, seat_class_boxes_filter_the_grid)
     QTest::mouseClick(ui::allSeatClasses(w), Qt::LeftButton);
     EXPECT_TRUE(column(w, 0).isEmpty());
     EXPECT_EQ(ui::listingsTab(w)->collector().seatClasses(), QString());
-    for (QCheckBox *box : { ui::softSleepers(w), ui::hardSleepers(w), ui::softSeats(w), ui::hardSeats(w),
-             ui::standingTickets(w) })
+    for (QCheckBox *box : { ui::softSleepers(w), ui::hardSleepers(w), ui::softSeats(w),
+             ui::hardSeats(w), ui::standingTickets(w) })
         EXPECT_FALSE(box->isChecked());
     QTest::mouseClick(ui::standingTickets(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 5), QStringList { u"无座"_s });
@@ -575,7 +580,8 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
         ui::listingDateRange(w)->setCurrentIndex(0);
         ui::listingsTab(w)->refresh(); // as after a finished fetch
     };
-    const Change click = [](MainWindow &w) { QTest::mouseClick(ui::hardSleepers(w), Qt::LeftButton); };
+    const Change click
+        = [](MainWindow &w) { QTest::mouseClick(ui::hardSleepers(w), Qt::LeftButton); };
     struct Case
     {
         const char *what;
@@ -591,15 +597,17 @@ TEST_F(ListingGridTest, rows_follow_their_listings_and_blank_rows_lead_nowhere)
             { u"b"_s, u"a"_s }, u"a"_s },
         { "a listing the range leaves out is no longer selected", u"c"_s, narrow,
             { u"b"_s, u"a"_s }, {} },
-        { "opening a listing keeps it selected", u"b"_s, [](MainWindow &w) { ui::openListingItem(w)->trigger(); },
-            { u"c"_s, u"b"_s, u"a"_s }, u"b"_s },
+        { "opening a listing keeps it selected", u"b"_s,
+            [](MainWindow &w) { ui::openListingItem(w)->trigger(); }, { u"c"_s, u"b"_s, u"a"_s },
+            u"b"_s },
         { "a removed listing is no longer selected", u"b"_s,
             [](MainWindow &w) {
                 ui::openListingItem(w)->trigger();
                 ui::removeViewedItem(w)->trigger();
             },
             { u"c"_s, u"a"_s }, {} },
-        { "removing all empties the grid", u"c"_s, [](MainWindow &w) { ui::removeAllItem(w)->trigger(); }, {}, {} },
+        { "removing all empties the grid", u"c"_s,
+            [](MainWindow &w) { ui::removeAllItem(w)->trigger(); }, {}, {} },
         { "the start button's discard empties the grid, even when it starts nothing", u"a"_s,
             [](MainWindow &w) {
                 ui::listingStartStation(w)->clear();
@@ -675,7 +683,8 @@ TEST_F(ListingGridTest, seat_class_boxes_scroll_the_grid_to_its_top)
         collect(u"http://127.0.0.1/%1.html"_s.arg(i), u"软卧"_s);
     ui::listingsTab(w)->refresh();
     QScrollBar *bar = ui::listingGrid(w)->verticalScrollBar();
-    for (QCheckBox *box : { ui::standingTickets(w), ui::standingTickets(w), ui::allSeatClasses(w) }) {
+    for (QCheckBox *box :
+        { ui::standingTickets(w), ui::standingTickets(w), ui::allSeatClasses(w) }) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             bar->setValue(bar->maximum());
             return bar->value() > 10;

@@ -118,7 +118,7 @@ QByteArray fixturePage()
 TEST(RemainingTicketPage, fixture_page_gives_one_record_per_train_row)
 {
     const RemainingTicketAnswer rows = readRemainingTicketsPage(fixturePage());
-    ASSERT_EQ(rows.size(), 12u);
+    ASSERT_EQ(rows.size(), 13u);
 
     const RemainingTicket &g1 = rows[0];
     EXPECT_EQ(g1.train, u"G1"_s);
@@ -145,7 +145,7 @@ TEST(RemainingTicketPage, fixture_page_gives_one_record_per_train_row)
     // row after it.
     EXPECT_EQ(trains,
         (QStringList { u"G1"_s, u"D321"_s, u"Z21"_s, u"T109"_s, u"K1171"_s, u"1461"_s, u"G13"_s,
-            u"L71"_s, u"C2901"_s, u"D313"_s, QString(), u"T301"_s }));
+            u"L71"_s, u"C2901"_s, u"D313"_s, QString(), u"T301"_s, u"D5"_s }));
     EXPECT_EQ(rows[10].startTime, u"17:08"_s);
     EXPECT_EQ(rows[10].trainType, u"空调快速"_s);
 
@@ -250,7 +250,7 @@ TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 {
     EXPECT_EQ(run(url("/yupiao")), quint32(MsgDone));
     ASSERT_NE(carried, nullptr) << "the answer travels inside its message";
-    EXPECT_EQ(carried->size(), 12u);
+    EXPECT_EQ(carried->size(), 13u);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/yupiao/Default.aspx?A=a&B=b&C=&D=0&S=0");
 }

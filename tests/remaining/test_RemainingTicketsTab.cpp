@@ -114,7 +114,7 @@ std::string longAnswer()
 }
 
 const QStringList allTrains { u" G1"_s, u" D321"_s, u" Z21"_s, u" T109"_s, u" K1171"_s, u" 1461"_s,
-    u" G13"_s, u" L71"_s, u" C2901"_s, u" D313"_s, u" T301"_s };
+    u" G13"_s, u" L71"_s, u" C2901"_s, u" D313"_s, u" T301"_s, u" D5"_s };
 
 TEST_F(RemainingTicketsTabTest, a_query_fills_the_grid_with_the_answer)
 {
@@ -169,8 +169,9 @@ TEST_F(RemainingTicketsTabTest, train_type_boxes_narrow_the_grid_without_a_new_r
 
     QTest::mouseClick(ui::allTrainTypes(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList());
-    for (QCheckBox *box : { ui::intercityTrains(w), ui::highSpeedTrains(w), ui::multipleUnitTrains(w), ui::directTrains(w),
-             ui::expressTrains(w), ui::fastTrains(w), ui::ordinaryTrains(w), ui::extraTrains(w) })
+    for (QCheckBox *box : { ui::intercityTrains(w), ui::highSpeedTrains(w),
+             ui::multipleUnitTrains(w), ui::directTrains(w), ui::expressTrains(w),
+             ui::fastTrains(w), ui::ordinaryTrains(w), ui::extraTrains(w) })
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     QTest::mouseClick(ui::extraTrains(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList { u" L71"_s });
@@ -274,7 +275,8 @@ TEST_F(RemainingTicketsTabTest, a_stalled_answer_shows_the_busy_tab_then_the_fai
     QTest::mouseClick(ui::queryButton(w), Qt::LeftButton);
     EXPECT_TRUE(ui::queryIndicator(w)->isVisible());
     for (QWidget *input : std::initializer_list<QWidget *> { ui::remainingStartStation(w),
-             ui::remainingArriveStation(w), ui::remainingStartDate(w), ui::remainingReturnTrip(w), ui::queryButton(w) })
+             ui::remainingArriveStation(w), ui::remainingStartDate(w), ui::remainingReturnTrip(w),
+             ui::queryButton(w) })
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
     EXPECT_TRUE(ui::highSpeedTrains(w)->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return idle(w); }, 10000));

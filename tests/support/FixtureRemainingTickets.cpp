@@ -1,5 +1,6 @@
 // The remaining-ticket site: one answer page for every query of /Default.aspx, a table of
-// twelve trains of every type after the result area's marker.
+// twelve trains of every type after the result area's marker, and among them one row whose
+// train link does not end in ".html", which the program leaves out.
 
 #include "tests/support/FixtureSites.h"
 
@@ -81,6 +82,9 @@ QList<Train> trains()
         { u"T301"_s, true, u"北京"_s, u"上海南"_s, u"06:40"_s, u"22:15"_s, u"15:35"_s,
             { u"有"_s, nbsp, u"0"_s, u"--"_s, u"--"_s, u"有"_s }, u"天津"_s, u"上海南"_s,
             u"空调特快"_s },
+        { u"D5"_s, true, u"北京"_s, u"上海"_s, u"07:50"_s, u"17:59"_s, u"10:09"_s,
+            { u"有"_s, u"5"_s, u"--"_s, u"--"_s, u"--"_s, u"有"_s }, u"北京"_s, u"上海"_s,
+            u"动车组"_s },
     };
 }
 
