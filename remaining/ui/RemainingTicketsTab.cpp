@@ -37,6 +37,7 @@ QString sourceNote()
         + u")数据每10分钟更新一次，查询结果仅供参考，具体以车站提供信息为准。"_s;
 }
 
+// Deliberately one text for every failure, a time-out or not: users read it as "query again".
 const QString failureText = u"连接远程数据源超时，请重新查询！"_s;
 
 // What only this tab styles beside the query panel's common parts.
