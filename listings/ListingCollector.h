@@ -39,7 +39,7 @@ public:
 
     // After a refresh that showed a listing for the first time (anyNew) the alert is due.
     // Returns whether to alert now: only while alerts are on, and then it is no longer due.
-    // While alerts are off it stays due, so ticking the box again alerts at the next refresh.
+    // Deliberately due while alerts are off: ticking the box again alerts at the next refresh.
     bool alertAfterRefresh(bool anyNew, bool alertsOn);
     bool alertPending() const { return m_alertPending; }
 

@@ -84,6 +84,7 @@ QString encodeQueryValue(QStringView value)
 std::optional<RemainingTicketInputProblem> checkRemainingTicketInputs(const QString &startStation,
     const QString &arriveStation, const QString &startDate, const QDate &today)
 {
+    // Deliberately two DEL characters: the balloon shows them as the indent users know.
     const QString del2 = u"\u007f\u007f"_s;
     if (startStation.isEmpty())
         return RemainingTicketInputProblem { RemainingTicketInput::StartStation, del2 + u"请输入出发站！！"_s };

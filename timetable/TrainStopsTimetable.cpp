@@ -77,6 +77,7 @@ QString fareCell(QStringView row, FareCell cell)
 
 // A fare shown under one of the four fare columns: `usual` for most trains, first class
 // for trains with the second layout (decided by the row's own train number).
+// Deliberately one first-class fare under three headers: users of these trains look for it there.
 QString fareUnder(QStringView row, FareCell usual)
 {
     return fareCell(row, hasClassFares(trainStopRow::train(row)) ? FirstClass : usual);

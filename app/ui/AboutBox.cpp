@@ -2,6 +2,7 @@
 
 #include "common/ProgramInfo.h"
 #include "common/Sites.h"
+#include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/WindowPlacement.h"
 
@@ -88,10 +89,11 @@ void AboutBox::buildLayout()
     setObjectName(u"aboutBox"_s);
     setWindowTitle(u"关于 Ambrolin"_s);
     setStyleSheet(maintenanceWindowStyle(objectName())
-        + u"#programName { color: #1f4e79; font-size: 26px; font-weight: bold; }"
-          "#version { color: #4a5a6a; }"
-          "#disclaimerScrollArea { background: white; border: 1px solid #9fb4cc; }"
-          "#disclaimer { background: white; }"_s);
+        + theme::styleSheet(
+            u"#programName { color: @title; font-size: 26px; font-weight: bold; }"
+            "#version { color: @versionText; }"
+            "#disclaimerScrollArea { background: white; border: 1px solid @boxBorder; }"
+            "#disclaimer { background: white; }"));
 
     m_picture = new QLabel(this);
     m_picture->setObjectName(u"picture"_s);

@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "common/ProgramInfo.h"
 #include "common/Sites.h"
+#include "common/ui/Theme.h"
 #include "directory/ui/PhoneDirectoryWindow.h"
 #include "listings/ui/ListingsTab.h"
 #include "platform/TooltipBalloon.h"
@@ -35,16 +36,16 @@ constexpr int windowWidth = 1028;
 constexpr int windowHeight = 721;
 
 const char *const windowStyle = R"(
-#mainWindow { background: #eef2f7; }
-#titleBar { background: #1f4e79; }
+#mainWindow { background: @page; }
+#titleBar { background: @title; }
 #title { color: white; font-size: 15px; font-weight: bold; padding: 8px 12px; }
-#toolBar { background: #2d6aa3; }
+#toolBar { background: @accent; }
 #toolBar QToolButton { color: white; font-size: 14px; padding: 10px 14px; border: none; }
-#toolBar QToolButton:hover { background: #3b7fc0; }
-#toolBar QToolButton:pressed { background: #1f4e79; }
-QLineEdit { background: white; border: 1px solid #9fb4cc; border-radius: 2px; padding: 0 4px; }
-QLineEdit:focus { border-color: #2d6aa3; }
-QLineEdit:disabled { background: #dde3ea; color: #6b7785; }
+#toolBar QToolButton:hover { background: @accentHover; }
+#toolBar QToolButton:pressed { background: @title; }
+QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px; padding: 0 4px; }
+QLineEdit:focus { border-color: @accent; }
+QLineEdit:disabled { background: @boxDisabled; color: @boxDisabledText; }
 )";
 
 QToolButton *newToolButton(const QString &objectName, const QString &text, QWidget *parent)
@@ -71,7 +72,7 @@ void MainWindow::buildLayout()
     setObjectName(u"mainWindow"_s);
     setWindowTitle(applicationTitle);
     setFixedSize(windowWidth, windowHeight);
-    setStyleSheet(QString::fromUtf8(windowStyle));
+    setStyleSheet(theme::styleSheet(QString::fromUtf8(windowStyle)));
     setAttribute(Qt::WA_StyledBackground);
 
     m_balloon = new platform::TooltipBalloon(this);

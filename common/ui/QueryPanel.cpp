@@ -14,19 +14,19 @@ QString style(const StyledNames &names)
 {
     QString sheet = theme::styleSheet(uR"(
 #PANEL {
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 #24496e);
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #325f8c, stop:1 @panelDeep);
     border-radius: 4px; }
 #TAB > QLabel, #TAB > QCheckBox { color: #E0E0E0; }
 #LIST { background: white; border: 1px solid @accent; }
 #BUTTON {
     color: white; font-weight: bold; border: 1px solid #b8650a; border-radius: 3px;
-    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7a645, stop:1 #e07b12); }
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @queryButton, stop:1 #e07b12); }
 #BUTTON:hover { background: #f39a33; }
 #GRID {
     background: white; alternate-background-color: #f2f6fb;
     gridline-color: @gridLine; border: 1px solid @boxBorder; }
 #GRID QHeaderView::section {
-    background: @gridHeader; color: #24496e; border: none;
+    background: @gridHeader; color: @panelDeep; border: none;
     border-right: 1px solid @gridHeaderLine; border-bottom: 1px solid @boxBorder; padding: 4px 2px; }
 )");
     sheet.replace(QLatin1StringView("#PANEL"), u'#' + names.panel);

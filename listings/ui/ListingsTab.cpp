@@ -264,7 +264,7 @@ void ListingsTab::connectControls()
     }
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startOrStop(); });
-    // Leaving one of these inputs hides the balloon; the date box has no such handler.
+    // Leaving one of these hides the balloon; deliberately not the date box: its warning stays.
     for (QWidget *input :
         std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_train })
         input->installEventFilter(this);
@@ -306,6 +306,7 @@ void ListingsTab::hideCompletionList()
 
 // ---- start and stop -----------------------------------------------------------------
 
+// Deliberate, the click that stops included: users clear the list with it; Enter keeps it.
 // Every click begins afresh: the listings collected so far and their addresses go, and
 // their rows with them.
 void ListingsTab::collectButtonClicked()
@@ -350,6 +351,7 @@ void ListingsTab::stopCollecting()
 {
     m_collector.stop();
     m_timer->stop();
+    // Deliberately not the "开始搜集" of the first start: users know a stopped collection by it.
     m_collectButton->setText(u"开始搜索"_s);
     m_collectButton->setIcon(m_glyphs[0]);
     emit collectingChanged(false);

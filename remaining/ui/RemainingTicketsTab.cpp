@@ -5,6 +5,7 @@
 #include "common/ui/GridScrolling.h"
 #include "common/ui/QueryPanel.h"
 #include "common/ui/StationCompleter.h"
+#include "common/ui/Theme.h"
 #include "platform/DateEdit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/TooltipBalloon.h"
@@ -37,14 +38,16 @@ QString sourceNote()
         + u")数据每10分钟更新一次，查询结果仅供参考，具体以车站提供信息为准。"_s;
 }
 
+// Deliberately one text for every failure, a time-out or not: users read it as "query again".
 const QString failureText = u"连接远程数据源超时，请重新查询！"_s;
 
 // What only this tab styles beside the query panel's common parts.
 const char16_t ownStyle[] = uR"(
-#remainingTicketsTab > QLabel#sourceNote { color: #33475b; padding: 2px 0; }
-#queryButton:disabled { color: #ead7c0; background: #b99c7e; border-color: #9c8063; }
-#queryIndicator { border: 1px solid #9fb4cc; border-radius: 3px; background: #24496e; }
-#queryIndicator::chunk { background: #f7a645; }
+#remainingTicketsTab > QLabel#sourceNote { color: @noteText; padding: 2px 0; }
+#queryButton:disabled { color: @busyQueryButtonText; background: @busyQueryButton;
+  border-color: @busyQueryButtonEdge; }
+#queryIndicator { border: 1px solid @boxBorder; border-radius: 3px; background: @panelDeep; }
+#queryIndicator::chunk { background: @queryButton; }
 )";
 
 // The train-type boxes: name, caption and the letter their trains' numbers begin with.
@@ -97,7 +100,7 @@ RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget
     connectControls();
     setStyleSheet(queryPanel::style({ u"remainingTicketsTab"_s, u"remainingQueryPanel"_s,
                       u"remainingCompletionList"_s, u"queryButton"_s, u"remainingTicketGrid"_s })
-        + QStringView(ownStyle));
+        + theme::styleSheet(ownStyle));
 }
 
 RemainingTicketsTab::~RemainingTicketsTab() = default;

@@ -45,21 +45,22 @@ const char *const windowStyle = R"(
 #tabBar QPushButton:checked { background: @page; color: @title; font-weight: bold; }
 #statusText { color: white; }
 #busyIndicator { border: none; background: @title; max-height: 4px; }
-#busyIndicator::chunk { background: #8fd0ff; }
+#busyIndicator::chunk { background: @timetableBusy; }
 QLineEdit { background: white; border: 1px solid @boxBorder; border-radius: 2px; padding: 0 4px; }
 QLineEdit:focus { border-color: @accent; }
-QLineEdit:disabled { background: #e4e8ee; color: #7a8594; }
+QLineEdit:disabled { background: @timetableBoxDisabled; color: @timetableBoxDisabledText; }
 #stationPairSearch, #trainSearch { background: @accent; color: white; border: none;
   border-radius: 3px; padding: 3px 16px; }
 #stationPairSearch:hover, #trainSearch:hover { background: @accentHover; }
-#stationPairSearch:disabled, #trainSearch:disabled { background: #9fb4cc; }
-QTableView { background: white; gridline-color: #d5dde8; alternate-background-color: #f5f8fc; }
-QHeaderView::section { background: #dce6f2; border: none; border-right: 1px solid #c3d0e0;
-  padding: 3px; }
+#stationPairSearch:disabled, #trainSearch:disabled { background: @timetableSearchDisabled; }
+QTableView { background: white; gridline-color: @timetableGridLine;
+  alternate-background-color: @timetableGridAlternate; }
+QHeaderView::section { background: @timetableGridHeader; border: none;
+  border-right: 1px solid @timetableGridHeaderLine; padding: 3px; }
 #completionList { background: white; border: 1px solid @accent; }
-#inputBalloon { background: rgba(40, 44, 52, 235); border-radius: 6px; }
-#balloonText { color: #E7E7E7; font-weight: bold; }
-#balloonClose { color: #E7E7E7; border: none; font-size: 10px; padding: 0; }
+#inputBalloon { background: @balloon; border-radius: 6px; }
+#balloonText { color: @balloonText; font-weight: bold; }
+#balloonClose { color: @balloonText; border: none; font-size: 10px; padding: 0; }
 )";
 
 QLineEdit *newBox(const QString &objectName, int width, QWidget *parent)
