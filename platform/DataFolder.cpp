@@ -69,6 +69,8 @@ void makeOpenedFolderPrivate(const QString &path, int fd, uid_t owner)
         refuse(path, u"它不是文件夹"_s);
     if (st.st_uid != owner)
         refuse(path, u"它属于其他用户"_s);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        refuse(path, u"其他用户可以写入它"_s);
     if ((st.st_mode & 07777) != privateFolderMode && ::fchmod(fd, privateFolderMode) != 0)
         refuse(path, u"无法把权限改为 0700："_s + systemMessage(errno));
 }

@@ -18,7 +18,8 @@ QString dataFolderPath();
 // Makes sure the folder exists and is the user's alone: a missing one is created (with
 // missing parents) with mode 0700, an existing one of the user's is tightened to 0700.
 // Raises platform::Error when the path is a symbolic link, is not a folder, belongs to
-// another user than `owner` (tests pretend another one), or cannot be made 0700. The mode
+// another user than `owner` (tests pretend another one), can be written by others (its group
+// included: whatever they put there may already be in it), or cannot be made 0700. The mode
 // is changed on the opened folder, never through its path; a refused folder is left as is.
 void ensurePrivateFolder(const QString &path, uid_t owner = ::geteuid());
 

@@ -250,17 +250,20 @@ std::map<QString, std::pair<QByteArray, mode_t>> snapshot(const QString &folder)
 // theirs, or data files of their own: such a folder is neither read nor written.
 TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_written)
 {
+    enum class Folder { Link, Theirs, OursOpenToAll }; // each open to all
     struct Case
     {
         const char *what;
-        bool link; // else a folder of another user, open to all
+        Folder folder;
         bool noFolderForTheRun; // and none can be made in its place: the program ends
         QString reason;
     };
     const Case cases[] = {
-        { "link", true, false, QStringLiteral("它是一个符号链接") },
-        { "another user's", false, false, QStringLiteral("它属于其他用户") },
-        { "another user's, no stand-in", false, true, QStringLiteral("它属于其他用户") },
+        { "link", Folder::Link, false, QStringLiteral("它是一个符号链接") },
+        { "another user's", Folder::Theirs, false, QStringLiteral("它属于其他用户") },
+        { "another user's, no stand-in", Folder::Theirs, true, QStringLiteral("它属于其他用户") },
+        { "the user's, open to all", Folder::OursOpenToAll, false,
+            QStringLiteral("其他用户可以写入它") },
     };
     registerProgramResources();
     realDataFiles = true;
@@ -273,13 +276,15 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         QTemporaryDir root;
         const ScopedEnv temp("TEMP", root.path());
         const QString dataFolder = root.filePath(QStringLiteral("tevlon"));
-        const QString planted = c.link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
+        const bool link = c.folder == Folder::Link;
+        const QString planted = link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
         ASSERT_TRUE(QDir().mkdir(planted));
         ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
-        if (c.link) {
+        if (link) {
             ASSERT_TRUE(QFile::link(planted, dataFolder));
         }
-        dataFolderOwner = c.link ? std::nullopt : std::optional<uid_t>(::geteuid() + 1);
+        dataFolderOwner
+            = c.folder == Folder::Theirs ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt;
         const std::pair<const char *, QByteArray> files[] = {
             { "historyLog.ini",
                 "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"

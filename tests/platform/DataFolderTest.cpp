@@ -126,6 +126,23 @@ TEST_F(PrivateFolderTest, a_folder_for_one_run_is_private_and_goes_with_its_owne
     EXPECT_EQ(platform::createOneRunFolder(), nullptr);
 }
 
+// Whatever others could write into the folder may already be in it.
+TEST_F(PrivateFolderTest, a_folder_of_the_users_that_others_can_write_is_refused_as_it_is)
+{
+    for (const mode_t mode : { 0777u, 0770u, 0730u, 0702u, 01777u }) {
+        const QString folder = path(QString::number(mode, 8));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        try {
+            platform::ensurePrivateFolder(folder);
+            ADD_FAILURE() << "accepted mode " << std::oct << mode;
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), u"无法使用文件夹 "_s + folder + u"：其他用户可以写入它"_s);
+        }
+        EXPECT_EQ(modeOf(folder), mode);
+    }
+}
+
 TEST_F(PrivateFolderTest, an_existing_folder_open_to_others_is_tightened_to_0700)
 {
     const QString folder = path(u"tevlon"_s);
