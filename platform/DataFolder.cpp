@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 
 #include "platform/Error.h"
+#include "platform/OwnFile.h"
 #include "platform/UniqueFd.h"
 
 #include <QDir>
@@ -195,14 +196,29 @@ int createTemporaryFor(const QString &path, QByteArray &name)
     return fd;
 }
 
+OwnFileContent readOwnFile(const QString &path)
+{
+    using Outcome = OwnFileContent::Outcome;
+    const UniqueFd fd(openOwnFile(QFile::encodeName(path).constData()));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return { Outcome::Missing, {} };
+        return { error == ELOOP || error == EPERM ? Outcome::Refused : Outcome::Failed, {} };
+    }
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return { Outcome::Failed, {} };
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { Outcome::Failed, {} };
+    return { Outcome::Read, std::move(bytes) };
+}
+
 bool makeFilePrivate(const QString &path)
 {
-    // O_NONBLOCK: opening a FIFO planted at the path must not hang.
-    const UniqueFd fd(::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st = {};
-    return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && ::fchmod(fd.get(), privateFileMode) == 0;
+    const UniqueFd fd(openOwnFile(QFile::encodeName(path).constData()));
+    return fd.get() >= 0 && ::fchmod(fd.get(), privateFileMode) == 0;
 }
 
 void replaceFile(const QString &path, QByteArrayView bytes)

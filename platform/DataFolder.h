@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -40,6 +42,29 @@ void removeStaleTemporaries(const QString &folder, const QStringList &fileNames)
 // removeStaleTemporaries() leaves it alone while it is written. `name` receives its native
 // name. Returns -1 with errno set when it cannot be created.
 int createTemporaryFor(const QString &path, QByteArray &name);
+
+// What readOwnFile() found at a path, and the bytes it read.
+struct OwnFileContent
+{
+    enum class Outcome {
+        Read,
+        Missing,
+        Refused, // a symbolic link, or anything but a regular file of the user's
+        Failed, // a file of the user's that could not be read
+    };
+    Outcome outcome;
+    QByteArray bytes; // empty unless Read
+
+    bool read() const { return outcome == Outcome::Read; }
+    std::optional<QByteArray> bytesIfRead() const
+    {
+        return read() ? std::optional<QByteArray>(bytes) : std::nullopt;
+    }
+};
+
+// Reads the whole of `path` when it is a regular file of the user's, through openOwnFile():
+// a link in its place is never followed, nor is a file planted by someone else read.
+OwnFileContent readOwnFile(const QString &path);
 
 // Restricts a file to its owner (mode 0600), our stand-in for "hidden and system".
 // Returns false when the mode cannot be set, or when the path is a symbolic link or

@@ -347,6 +347,60 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
     }
 }
 
+// What was planted while the data folder was open to others stays after it is made the
+// user's alone: a history file that is a link, or another user's, is neither read nor
+// written through; the next close puts the user's own in its place.
+TEST_F(MainWindowTest, a_planted_history_file_is_not_read_and_is_replaced_at_close)
+{
+    const QByteArray planted = "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"
+                               "[YP]\nstartStation=南京\n";
+    const QString elsewhere = temp.filePath(QStringLiteral("elsewhere.ini"));
+    const auto plant = [&](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(planted) == planted.size();
+    };
+    struct Case
+    {
+        const char *what;
+        bool link; // else a file of another user (needs root)
+    };
+    for (const Case &c : { Case { "link", true }, Case { "another user's", false } }) {
+        SCOPED_TRACE(c.what);
+        if (!c.link && ::geteuid() != 0)
+            continue;
+        proxyInForce.set({});
+        QFile::remove(historyPath());
+        ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("tevlon"))));
+        ASSERT_TRUE(plant(elsewhere));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(elsewhere, historyPath()));
+        } else {
+            ASSERT_TRUE(plant(historyPath()));
+            ASSERT_EQ(::chown(QFile::encodeName(historyPath()).constData(), 65534, 65534), 0);
+        }
+
+        auto window = newWindow();
+        waitStarted(*window);
+        EXPECT_EQ(proxyAtUpdateCheck, ProxySettings {});
+        EXPECT_EQ(proxyInForce.get(), ProxySettings {});
+        EXPECT_EQ(ui::remainingStartStation(*window)->text(), QString());
+        ui::remainingStartStation(*window)->setText(QStringLiteral("北京"));
+        EXPECT_TRUE(window->close());
+
+        const QFileInfo written(historyPath());
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_EQ(written.ownerId(), ::geteuid());
+        QFile file(historyPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        EXPECT_TRUE(content.contains("startStation=北京")) << content.constData();
+        EXPECT_FALSE(content.contains("127.0.0.1")) << "nothing planted is carried over";
+        QFile target(elsewhere);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), planted);
+    }
+}
+
 // A save killed half-way leaves its temporary; the next start clears it away.
 TEST_F(MainWindowTest, a_start_removes_stale_temporaries_of_ours_and_nothing_else)
 {

@@ -180,6 +180,47 @@ TEST_F(PrivateFolderTest, a_link_in_place_of_a_file_is_replaced_and_its_target_u
         << "no temporary file is left";
 }
 
+// Only a regular file of the user's is read, and a link is never followed.
+TEST_F(PrivateFolderTest, only_regular_files_of_the_users_are_read)
+{
+    using Outcome = platform::OwnFileContent::Outcome;
+    const auto write = [](const QString &name, const QByteArray &bytes) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(path(u"ours"_s), "ours"));
+    ASSERT_TRUE(write(path(u"empty"_s), {}));
+    ASSERT_TRUE(QFile::link(path(u"ours"_s), path(u"link"_s)));
+    ASSERT_TRUE(QDir().mkdir(path(u"folder"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"fifo"_s)).constData(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(write(path(u"theirs"_s), "theirs"));
+        ASSERT_EQ(::chown(QFile::encodeName(path(u"theirs"_s)).constData(), 65534, 65534), 0);
+    }
+    struct Case
+    {
+        QString name;
+        Outcome outcome;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { u"ours"_s, Outcome::Read, "ours" },
+        { u"empty"_s, Outcome::Read, {} },
+        { u"missing"_s, Outcome::Missing, {} },
+        { u"missing/below"_s, Outcome::Missing, {} },
+        { u"link"_s, Outcome::Refused, {} },
+        { u"folder"_s, Outcome::Refused, {} },
+        { u"fifo"_s, Outcome::Refused, {} },
+        { u"theirs"_s, root ? Outcome::Refused : Outcome::Missing, {} },
+    };
+    for (const Case &c : cases) {
+        const platform::OwnFileContent content = platform::readOwnFile(path(c.name));
+        EXPECT_EQ(content.outcome, c.outcome) << c.name.toStdString();
+        EXPECT_EQ(content.bytes, c.bytes) << c.name.toStdString();
+    }
+}
+
 TEST_F(PrivateFolderTest, private_file_has_mode_0600)
 {
     QFile file(path(u"historyLog.ini"_s));
