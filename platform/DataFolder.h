@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -25,11 +27,34 @@ QString dataFolderPath();
 // is changed on the opened folder, never through its path; a refused folder is left as is.
 void ensurePrivateFolder(const QString &path, uid_t owner = ::geteuid());
 
-// A new, empty folder of the user's alone (mode 0700, a unique name) for a run that must
-// not use its data folder: under $XDG_RUNTIME_DIR when that is set, else under the system's
-// temporary folder. It goes, with its contents, when the returned object goes; nullptr when
+// A folder of the user's alone for a run that must not use its data folder. The run holds a
+// lock on it for as long as the object lives, so that removeStaleOneRunFolders() of another
+// run leaves it alone; it goes, with its contents, when the object goes.
+class OneRunFolder
+{
+public:
+    OneRunFolder(std::unique_ptr<QTemporaryDir> folder, UniqueFd lock);
+    ~OneRunFolder();
+    OneRunFolder(const OneRunFolder &) = delete;
+    OneRunFolder &operator=(const OneRunFolder &) = delete;
+
+    QString path() const;
+
+private:
+    // Released after the folder has gone.
+    UniqueFd m_lock;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+// A new, empty one-run folder (mode 0700, "tevlon-" and six letters or digits): under
+// $XDG_RUNTIME_DIR when that is set, else under the system's temporary folder; nullptr when
 // no such folder could be made.
-std::unique_ptr<QTemporaryDir> createOneRunFolder();
+std::unique_ptr<OneRunFolder> createOneRunFolder();
+
+// Removes the one-run folders that killed runs left where createOneRunFolder() makes them:
+// folders of the user's with exactly that name that no run holds, with the files in them.
+// Links, other names and other users' folders are left alone.
+void removeStaleOneRunFolders();
 
 // Removes what a killed replaceFile() left in `folder`: regular files of the user's named
 // "<one of fileNames>.XXXXXX", the six letters or digits mkostemp(3) puts there, that no

@@ -110,7 +110,7 @@ TEST_F(PrivateFolderTest, a_folder_for_one_run_is_private_and_goes_with_its_owne
     const ScopedEnv runtime("XDG_RUNTIME_DIR", m_dir.path());
     QString made;
     {
-        const std::unique_ptr<QTemporaryDir> folder = platform::createOneRunFolder();
+        const std::unique_ptr<platform::OneRunFolder> folder = platform::createOneRunFolder();
         ASSERT_TRUE(folder);
         made = folder->path();
         EXPECT_EQ(QFileInfo(made).path(), m_dir.path());
@@ -289,6 +289,61 @@ TEST_F(PrivateFolderTest, stale_temporaries_are_not_looked_for_through_a_link)
     file.close();
     platform::removeStaleTemporaries(path(u"link/"_s), { u"historyLog.ini"_s });
     EXPECT_TRUE(file.exists());
+}
+
+// What a killed run leaves: its one-run folder, which no run holds locked any more. Only
+// folders of that exact name and of the user's go, where one-run folders are made.
+TEST_F(PrivateFolderTest, stale_one_run_folders_are_removed_and_a_live_one_is_kept)
+{
+    const QString runtime = path(u"runtime"_s);
+    const QString temporary = path(u"tmp"_s);
+    ASSERT_TRUE(QDir().mkdir(runtime) && QDir().mkdir(temporary) && QDir().mkdir(path(u"real"_s)));
+    const ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime);
+    const ScopedEnv temporaryFolder("TMPDIR", temporary);
+    const std::unique_ptr<platform::OneRunFolder> live = platform::createOneRunFolder();
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(QFile(live->path() + u"/Merovant.db"_s).open(QIODevice::WriteOnly));
+
+    struct Case
+    {
+        QString folder;
+        bool removed;
+        bool theirs = false; // given to another user (needs root)
+    };
+    const Case cases[] = {
+        { runtime + u"/tevlon-a1B2c3"_s, true },
+        { temporary + u"/tevlon-ZZZZZZ"_s, true },
+        { runtime + u"/tevlon-a1B2c"_s, false },
+        { runtime + u"/tevlon-a1B2c3d"_s, false },
+        { runtime + u"/tevlon-a1-2c3"_s, false },
+        { runtime + u"/ambrolin-a1B2c3"_s, false },
+        { runtime + u"/tevlon-x9Y8z7"_s, false, true },
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Case &c : cases) {
+        if (c.theirs && !root)
+            continue;
+        ASSERT_TRUE(QDir().mkdir(c.folder));
+        ASSERT_TRUE(QFile(c.folder + u"/py.fdb"_s).open(QIODevice::WriteOnly));
+        if (c.theirs) {
+            ASSERT_EQ(::chown(QFile::encodeName(c.folder).constData(), 65534, 65534), 0);
+        }
+    }
+    // A link of that name to a folder elsewhere: neither goes, nor what is in the folder.
+    ASSERT_TRUE(QFile(path(u"real/py.fdb"_s)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(path(u"real"_s), runtime + u"/tevlon-L1nk00"_s));
+
+    platform::removeStaleOneRunFolders();
+
+    for (const Case &c : cases) {
+        if (!c.theirs || root) {
+            EXPECT_EQ(QFileInfo::exists(c.folder + u"/py.fdb"_s), !c.removed)
+                << c.folder.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(runtime + u"/tevlon-L1nk00"_s).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(u"real/py.fdb"_s)));
+    EXPECT_TRUE(QFileInfo::exists(live->path() + u"/Merovant.db"_s)) << "a live run holds it";
 }
 
 } // namespace
