@@ -6,7 +6,6 @@
 #include "platform/Error.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <vector>
@@ -61,15 +60,6 @@ constexpr std::array dataFiles = {
     DataFile { QLatin1StringView("station"), QLatin1StringView("station.fdb") },
     DataFile { QLatin1StringView("Merovant"), QLatin1StringView("Merovant.db") },
 };
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(
-            QStringLiteral("cannot read ") + fileName + QStringLiteral(": ") + file.errorString());
-    return file.readAll();
-}
 
 } // namespace
 
@@ -155,10 +145,16 @@ void unpackDataFiles(const QString &dir, QStringList &stations)
     for (const DataFile &file : dataFiles)
         extractEmbeddedFile(file.resourceName, type, dir + file.fileName);
 
-    loadPinyinTable(dir + QStringLiteral("py.fdb"));
-    loadPolyphoneTable(dir + QStringLiteral("polyphone.fdb"));
+    // Only files of the user's are read: what could not be replaced may have been planted.
+    loadPinyinTableFrom(platform::readOwnFile(dir + QStringLiteral("py.fdb")).bytesIfRead());
+    loadPolyphoneTableFrom(
+        platform::readOwnFile(dir + QStringLiteral("polyphone.fdb")).bytesIfRead());
 
     const QString stationFile = dir + QStringLiteral("station.fdb");
-    if (QFile::exists(stationFile))
-        stations = decodeStationLines(readFile(stationFile));
+    const platform::OwnFileContent stationList = platform::readOwnFile(stationFile);
+    if (stationList.outcome == platform::OwnFileContent::Outcome::Missing)
+        return;
+    if (!stationList.read())
+        throw platform::Error(QStringLiteral("cannot read ") + stationFile);
+    stations = decodeStationLines(stationList.bytes);
 }

@@ -39,8 +39,10 @@ void decompressStream(QIODevice &Source, QIODevice &Dest);
 void extractEmbeddedFile(const QString &ResName, const QString &ResType, const QString &FileName);
 
 // Writes the five data files into dir (ending in "/"), loads the pinyin tables and replaces
-// stations with the lines of the station list when that file exists. Raises platform::Error
-// when a file cannot be unpacked; the files after it are then not written.
+// stations with the lines of the station list when that file exists. Only regular files of
+// the user's are read (see platform::readOwnFile): a table file that is not is not loaded.
+// Raises platform::Error when a file cannot be unpacked (the files after it are then not
+// written), or when the station list is there but is not such a file or cannot be read.
 void unpackDataFiles(const QString &dir, QStringList &stations);
 
 // The names of the five data files unpackDataFiles writes, in its order.

@@ -170,27 +170,41 @@ void appendPolyphone(QByteArray &result, int entry, qint32 flags, const QByteArr
     }
 }
 
-} // namespace
-
-bool loadTextLines(const QString &FileName, QList<QByteArray> &Lines)
+// The trimmed, non-empty lines of `content` after an empty placeholder at index 0.
+QList<QByteArray> textLines(QByteArrayView content)
 {
-    Lines.clear();
-    Lines.append(QByteArray());
-    QFile file(FileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray content = file.readAll();
-    const bool complete = file.error() == QFileDevice::NoError;
+    QList<QByteArray> lines { QByteArray() };
     qsizetype start = 0;
     for (qsizetype i = 0; i <= content.size(); ++i) {
         if (i < content.size() && content[i] != '\r' && content[i] != '\n')
             continue;
-        QByteArray line = trimControl(QByteArrayView(content).sliced(start, i - start));
+        QByteArray line = trimControl(content.sliced(start, i - start));
         if (!line.isEmpty())
-            Lines.append(std::move(line));
+            lines.append(std::move(line));
         start = i + 1;
     }
-    return complete;
+    return lines;
+}
+
+// The whole file; nullopt when it cannot be read whole.
+std::optional<QByteArray> readWholeFile(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return content;
+}
+
+} // namespace
+
+bool loadTextLines(const QString &FileName, QList<QByteArray> &Lines)
+{
+    const std::optional<QByteArray> content = readWholeFile(FileName);
+    Lines = textLines(content.value_or(QByteArray()));
+    return content.has_value();
 }
 
 int splitBySet(QByteArrayView S, QByteArrayView Seps, ByteStringList &Parts)
@@ -219,14 +233,19 @@ int findPolyphone(QByteArrayView S)
 
 bool loadPinyinTable(const QString &FileName)
 {
+    return loadPinyinTableFrom(readWholeFile(FileName));
+}
+
+bool loadPinyinTableFrom(const std::optional<QByteArray> &Content)
+{
     ++tablesGeneration;
     for (auto &row : pinyinTable) {
         for (auto &entry : row)
             entry.readings.clear();
     }
-    QList<QByteArray> lines;
-    if (!loadTextLines(FileName, lines))
+    if (!Content)
         return false;
+    const QList<QByteArray> lines = textLines(*Content);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines[i];
         if (!beginsWithDoubleByte(line))
@@ -247,9 +266,14 @@ bool loadPinyinTable(const QString &FileName)
 
 bool loadPolyphoneTable(const QString &FileName)
 {
-    QList<QByteArray> lines;
-    if (!loadTextLines(FileName, lines))
+    return loadPolyphoneTableFrom(readWholeFile(FileName));
+}
+
+bool loadPolyphoneTableFrom(const std::optional<QByteArray> &Content)
+{
+    if (!Content)
         return false;
+    const QList<QByteArray> lines = textLines(*Content);
     ByteStringList words { QByteArray() };
     ByteStringList pinyins { QByteArray() };
     for (qsizetype i = 1; i < lines.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 // The readings of one character, separated by blanks; empty when the character has none.
 struct CharacterReadings
@@ -44,6 +45,10 @@ QByteArray pinyinOf(const QByteArray &Text, qint32 Flags, const QByteArray &Sep)
 
 bool loadPinyinTable(const QString &FileName);
 bool loadPolyphoneTable(const QString &FileName);
+// As the two loaders, from the content of a table file that the caller has read; nullopt
+// stands for a file that could not be read.
+bool loadPinyinTableFrom(const std::optional<QByteArray> &Content);
+bool loadPolyphoneTableFrom(const std::optional<QByteArray> &Content);
 
 // Reads a GBK text file into trimmed, non-empty lines after an empty placeholder at index 0.
 bool loadTextLines(const QString &FileName, QList<QByteArray> &Lines);

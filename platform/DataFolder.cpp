@@ -1,6 +1,7 @@
 #include "platform/DataFolder.h"
 
 #include "platform/Error.h"
+#include "platform/OwnFile.h"
 #include "platform/UniqueFd.h"
 
 #include <QDir>
@@ -69,18 +70,20 @@ void makeOpenedFolderPrivate(const QString &path, int fd, uid_t owner)
         refuse(path, u"它不是文件夹"_s);
     if (st.st_uid != owner)
         refuse(path, u"它属于其他用户"_s);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        refuse(path, u"其他用户可以写入它"_s);
     if ((st.st_mode & 07777) != privateFolderMode && ::fchmod(fd, privateFolderMode) != 0)
         refuse(path, u"无法把权限改为 0700："_s + systemMessage(errno));
 }
 
-// Whether `entry` is `name` followed by "." and the six letters or digits of mkostemp(3).
-bool isTemporaryOf(QByteArrayView entry, QByteArrayView name)
+// Whether `entry` is `prefix` followed by the six letters or digits that mkostemp(3) and
+// QTemporaryDir put in place of "XXXXXX".
+bool isUniqueNameOf(QByteArrayView entry, QByteArrayView prefix)
 {
     constexpr qsizetype suffixLength = 6;
-    if (entry.size() != name.size() + 1 + suffixLength || !entry.startsWith(name)
-        || entry[name.size()] != '.')
+    if (entry.size() != prefix.size() + suffixLength || !entry.startsWith(prefix))
         return false;
-    for (const char c : entry.sliced(name.size() + 1)) {
+    for (const char c : entry.sliced(prefix.size())) {
         if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
             return false;
     }
@@ -108,6 +111,36 @@ void removeIfStale(int folder, const char *name)
     if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)
         && st.st_uid == ::geteuid() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
         ::unlinkat(folder, name, 0);
+}
+
+constexpr QByteArrayView oneRunFolderPrefix = "tevlon-";
+
+// Where one-run folders are made, in the order they are tried. QDir::tempPath() is empty
+// when $TMPDIR names no folder.
+QStringList oneRunFolderBases()
+{
+    QStringList bases;
+    for (const QString &base : { qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath() }) {
+        if (QDir::isAbsolutePath(base))
+            bases.append(base);
+    }
+    return bases;
+}
+
+// As removeIfStale, for a one-run folder: a run holds its folder locked until it ends. Only
+// the files in it are removed; a folder inside keeps it in place.
+void removeOneRunFolderIfStale(int base, const char *name)
+{
+    const UniqueFd fd(::openat(base, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st = {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()
+        || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    for (const QByteArray &entry : entriesOf(fd.get())) {
+        if (entry != "." && entry != "..")
+            ::unlinkat(fd.get(), entry.constData(), 0);
+    }
+    ::unlinkat(base, name, AT_REMOVEDIR);
 }
 
 } // namespace
@@ -146,22 +179,53 @@ void ensurePrivateFolder(const QString &path, uid_t owner)
     makeOpenedFolderPrivate(path, fd.get(), owner);
 }
 
-std::unique_ptr<QTemporaryDir> createOneRunFolder()
+OneRunFolder::OneRunFolder(std::unique_ptr<QTemporaryDir> folder, UniqueFd lock)
+    : m_lock(std::move(lock))
+    , m_folder(std::move(folder))
+{ }
+
+OneRunFolder::~OneRunFolder() = default;
+
+QString OneRunFolder::path() const
 {
-    // QDir::tempPath() is empty when $TMPDIR names no folder.
-    const QString bases[] = { qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath() };
-    for (const QString &base : bases) {
-        if (!QDir::isAbsolutePath(base))
-            continue;
-        auto folder = std::make_unique<QTemporaryDir>(base + u"/tevlon-XXXXXX"_s);
+    return m_folder->path();
+}
+
+std::unique_ptr<OneRunFolder> createOneRunFolder()
+{
+    for (const QString &base : oneRunFolderBases()) {
+        auto folder = std::make_unique<QTemporaryDir>(
+            base + u'/' + QLatin1StringView(oneRunFolderPrefix) + u"XXXXXX"_s);
         if (!folder->isValid())
             continue;
+        UniqueFd lock(openFolder(QFile::encodeName(folder->path())));
+        if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0)
+            continue;
+        // Another run starting at the same moment may have taken the new folder for a stale
+        // one before it was locked; then it is gone (no links left).
+        struct stat st = {};
+        if (::fstat(lock.get(), &st) != 0 || st.st_nlink == 0)
+            continue;
         try {
-            ensurePrivateFolder(folder->path());
-            return folder;
+            makeOpenedFolderPrivate(folder->path(), lock.get(), ::geteuid());
+            return std::make_unique<OneRunFolder>(std::move(folder), std::move(lock));
         } catch (const Error &) { }
     }
     return nullptr;
+}
+
+void removeStaleOneRunFolders()
+{
+    for (const QString &base : oneRunFolderBases()) {
+        const UniqueFd fd(
+            ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0)
+            continue;
+        for (const QByteArray &entry : entriesOf(fd.get())) {
+            if (isUniqueNameOf(entry, oneRunFolderPrefix))
+                removeOneRunFolderIfStale(fd.get(), entry.constData());
+        }
+    }
 }
 
 void removeStaleTemporaries(const QString &folder, const QStringList &fileNames)
@@ -170,12 +234,12 @@ void removeStaleTemporaries(const QString &folder, const QStringList &fileNames)
     struct stat st = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid())
         return;
-    QList<QByteArray> names;
+    QList<QByteArray> prefixes;
     for (const QString &name : fileNames)
-        names.append(QFile::encodeName(name));
+        prefixes.append(QFile::encodeName(name) + '.');
     for (const QByteArray &entry : entriesOf(fd.get())) {
-        for (const QByteArray &name : names) {
-            if (isTemporaryOf(entry, name))
+        for (const QByteArray &prefix : prefixes) {
+            if (isUniqueNameOf(entry, prefix))
                 removeIfStale(fd.get(), entry.constData());
         }
     }
@@ -193,14 +257,29 @@ int createTemporaryFor(const QString &path, QByteArray &name)
     return fd;
 }
 
+OwnFileContent readOwnFile(const QString &path)
+{
+    using Outcome = OwnFileContent::Outcome;
+    const UniqueFd fd(openOwnFile(QFile::encodeName(path).constData()));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return { Outcome::Missing, {} };
+        return { error == ELOOP || error == EPERM ? Outcome::Refused : Outcome::Failed, {} };
+    }
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return { Outcome::Failed, {} };
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return { Outcome::Failed, {} };
+    return { Outcome::Read, std::move(bytes) };
+}
+
 bool makeFilePrivate(const QString &path)
 {
-    // O_NONBLOCK: opening a FIFO planted at the path must not hang.
-    const UniqueFd fd(::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st = {};
-    return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && ::fchmod(fd.get(), privateFileMode) == 0;
+    const UniqueFd fd(openOwnFile(QFile::encodeName(path).constData()));
+    return fd.get() >= 0 && ::fchmod(fd.get(), privateFileMode) == 0;
 }
 
 void replaceFile(const QString &path, QByteArrayView bytes)

@@ -1,7 +1,9 @@
 #include "platform/Database.h"
 
+#include "platform/DataFolder.h"
 #include "platform/Error.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -19,17 +21,49 @@ namespace {
 
 Database::Database(const QString &fileName, Mode mode)
 {
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
-                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                     : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw Error(message + QStringLiteral(": ") + fileName);
-    }
+    if (mode == Mode::ReadOnly)
+        openCopy(fileName);
+    else
+        open(fileName.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fileName);
     sqlite3_extended_result_codes(m_db, 1);
+}
+
+void Database::open(const QByteArray &name, int flags, const QString &fileName)
+{
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, fileName);
+}
+
+void Database::fail(int rc, const QString &fileName)
+{
+    const QString message
+        = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    throw Error(message + QStringLiteral(": ") + fileName);
+}
+
+// SQLite opens a file by its path, and nothing tells which file it has opened: the file is
+// read here through a checked descriptor instead, and the connection works on that copy.
+void Database::openCopy(const QString &fileName)
+{
+    const OwnFileContent file = readOwnFile(fileName);
+    if (!file.read())
+        throw Error(
+            QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + QStringLiteral(": ") + fileName);
+    open(QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE, fileName);
+    const auto size = sqlite3_int64(file.bytes.size());
+    auto *image = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(size)));
+    if (!image && size > 0)
+        fail(SQLITE_NOMEM, fileName);
+    if (size > 0)
+        std::memcpy(image, file.bytes.constData(), std::size_t(size));
+    // SQLite frees the copy when the connection closes, or at once when this fails.
+    const int rc = sqlite3_deserialize(m_db, "main", image, size, size,
+        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK)
+        fail(rc, fileName);
 }
 
 Database::~Database()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -16,7 +17,9 @@ class Database final
 public:
     enum class Mode { ReadOnly, ReadWrite };
 
-    // ReadWrite creates the file when it is missing; ReadOnly requires it.
+    // ReadWrite creates the file when it is missing. ReadOnly requires a regular file of the
+    // user's (a link in its place is not followed; see platform::readOwnFile), which is read
+    // whole at once: the connection works on that copy and never sees later changes.
     Database(const QString &fileName, Mode mode);
     ~Database();
     Database(const Database &) = delete;
@@ -27,6 +30,11 @@ public:
     void exec(const QString &sql);
 
 private:
+    void open(const QByteArray &name, int flags, const QString &fileName);
+    void openCopy(const QString &fileName);
+    // Closes the connection and raises SQLite's reason, for `fileName`.
+    [[noreturn]] void fail(int rc, const QString &fileName);
+
     sqlite3 *m_db = nullptr;
 };
 

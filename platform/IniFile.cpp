@@ -3,7 +3,6 @@
 #include "platform/DataFolder.h"
 #include "platform/Error.h"
 
-#include <QFile>
 #include <limits>
 #include <optional>
 
@@ -14,14 +13,6 @@ namespace platform {
 namespace {
 
 constexpr qsizetype maxValueLength = 2047;
-
-std::optional<QByteArray> readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
 
 QString lineText(QByteArray raw, bool firstLine)
 {
@@ -233,7 +224,7 @@ IniFile::IniFile(QString fileName)
 
 IniDocument IniFile::load() const
 {
-    return IniDocument(readFile(m_fileName).value_or(QByteArray()));
+    return IniDocument(readOwnFile(m_fileName).bytes);
 }
 
 QString IniFile::readString(
@@ -250,11 +241,12 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 void IniFile::edit(const std::function<void(IniDocument &)> &change)
 {
     const auto fail = [this] { return Error(u"Unable to write to "_s + m_fileName); };
-    const std::optional<QByteArray> bytes = readFile(m_fileName);
-    // A file that exists but cannot be read is not replaced by one holding only the changes.
-    if (!bytes && QFile::exists(m_fileName))
+    const OwnFileContent file = readOwnFile(m_fileName);
+    // A file of the user's that cannot be read is not replaced by one holding only the
+    // changes. What is not the user's (a link, say) is replaced, its content never taken.
+    if (file.outcome == OwnFileContent::Outcome::Failed)
         throw fail();
-    IniDocument document(bytes.value_or(QByteArray()));
+    IniDocument document(file.bytes);
     change(document);
     try {
         replaceFile(m_fileName, document.toBytes());

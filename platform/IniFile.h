@@ -39,7 +39,8 @@ private:
 // An INI file read and written one key at a time, as the Windows profile functions do
 // (see IniDocument), or changed in one step with edit(). The file is replaced atomically
 // (a temporary file renamed into place, mode 0600). Every call reads the file anew;
-// nothing is cached between calls.
+// nothing is cached between calls. Only a regular file of the user's is read (see
+// readOwnFile()); anything else in its place reads as empty and is replaced by a write.
 class IniFile
 {
 public:
@@ -47,7 +48,7 @@ public:
 
     const QString &fileName() const { return m_fileName; }
 
-    // The file as it is now; a missing or unreadable file reads as empty.
+    // The file as it is now; a missing, refused or unreadable file reads as empty.
     IniDocument load() const;
     QString readString(
         const QString &section, const QString &key, const QString &defaultValue) const;

@@ -6,7 +6,8 @@
 namespace platform {
 
 // Plays a sound file from its beginning without blocking; a missing or unplayable file
-// is silent and reports nothing.
+// is silent and reports nothing, and so is anything but a regular file of the user's (see
+// openOwnFile()).
 class Sound
 {
 public:

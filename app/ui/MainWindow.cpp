@@ -15,7 +15,6 @@
 #include "remaining/ui/RemainingTicketsTab.h"
 
 #include <QCloseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -58,9 +57,10 @@ MainWindow::~MainWindow()
 // The data folder is used only when it is the user's alone: anyone else who can change it
 // could plant a history file with a proxy of theirs or replace the data files. Otherwise this
 // run keeps no history and unpacks the data files into a new folder of its own, which goes
-// when the window goes.
+// when the window goes (or at a later start, when the run was killed).
 void MainWindow::openDataFolder()
 {
+    platform::removeStaleOneRunFolders();
     m_dataFolder = platform::dataFolderPath();
     try {
         platform::ensurePrivateFolder(m_dataFolder, m_setup.dataFolderOwner.value_or(::geteuid()));

@@ -25,7 +25,6 @@ class ListingsTab;
 class QAction;
 class QLabel;
 class QMenu;
-class QTemporaryDir;
 class QTimer;
 class RemainingTicketsTab;
 struct HistoryInputs;
@@ -33,6 +32,7 @@ struct HistoryInputs;
 namespace platform {
 class DataProtection;
 class IniFile;
+class OneRunFolder;
 class TooltipBalloon;
 } // namespace platform
 
@@ -128,7 +128,7 @@ private:
     // run alone that then holds the data files instead.
     QString m_dataFolder;
     QString m_dataFolderRefusal;
-    std::unique_ptr<QTemporaryDir> m_oneRunFolder;
+    std::unique_ptr<platform::OneRunFolder> m_oneRunFolder;
     // Every fetch the tabs start carries a token of this group.
     platform::CancelGroup m_cancel;
     std::shared_ptr<QStringList> m_stations = std::make_shared<QStringList>();

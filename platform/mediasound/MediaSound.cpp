@@ -3,20 +3,21 @@
 // own that the program loads at the first sound (see SoundUi.cpp), so that a program that
 // never sounds an alert never loads the decoder, the audio library or its configuration.
 
+#include "platform/OwnFile.h"
 #include "platform/Sound.h"
+#include "platform/UniqueFd.h"
 
 #include <QFile>
 #include <QtGlobal>
-#include <alsa/asoundlib.h>
-#include <mpg123.h>
-
 #include <algorithm>
+#include <alsa/asoundlib.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mpg123.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -53,19 +54,20 @@ struct Format
     int channels = 0;
 };
 
-// Opens `path` for decoding to 16-bit samples, mono or stereo as the file is.
-Decoder openDecoder(const std::string &path, Format &format)
+// Opens the file `fd` for decoding to 16-bit samples, mono or stereo as the file is, at any
+// rate; `fd` must stay open while the decoder is used.
+Decoder openDecoder(int fd, Format &format)
 {
     Decoder decoder(mpg123_new(nullptr, nullptr));
     if (!decoder)
         return {};
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     int encoding = 0;
-    if (mpg123_open_fixed(decoder.get(), path.c_str(), MPG123_MONO | MPG123_STEREO,
-                          MPG123_ENC_SIGNED_16)
+    if (mpg123_format_none(decoder.get()) != MPG123_OK
+        || mpg123_format2(decoder.get(), 0, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16)
             != MPG123_OK
-        || mpg123_getformat(decoder.get(), &format.rate, &format.channels, &encoding)
-            != MPG123_OK)
+        || mpg123_open_fd(decoder.get(), fd) != MPG123_OK
+        || mpg123_getformat(decoder.get(), &format.rate, &format.channels, &encoding) != MPG123_OK)
         return {};
     return decoder;
 }
@@ -140,8 +142,12 @@ private:
 
     void playFile(const std::string &path)
     {
+        // A sound file planted by someone else, or a link in its place, is not decoded.
+        const platform::UniqueFd file(platform::openOwnFile(path.c_str()));
+        if (file.get() < 0)
+            return;
         Format format;
-        const Decoder decoder = openDecoder(path, format);
+        const Decoder decoder = openDecoder(file.get(), format);
         if (!decoder)
             return;
         const Pcm device = openDevice(format);

@@ -262,17 +262,20 @@ std::map<QString, std::pair<QByteArray, mode_t>> snapshot(const QString &folder)
 // theirs, or data files of their own: such a folder is neither read nor written.
 TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_written)
 {
+    enum class Folder { Link, Theirs, OursOpenToAll }; // each open to all
     struct Case
     {
         const char *what;
-        bool link; // else a folder of another user, open to all
+        Folder folder;
         bool noFolderForTheRun; // and none can be made in its place: the program ends
         QString reason;
     };
     const Case cases[] = {
-        { "link", true, false, QStringLiteral("它是一个符号链接") },
-        { "another user's", false, false, QStringLiteral("它属于其他用户") },
-        { "another user's, no stand-in", false, true, QStringLiteral("它属于其他用户") },
+        { "link", Folder::Link, false, QStringLiteral("它是一个符号链接") },
+        { "another user's", Folder::Theirs, false, QStringLiteral("它属于其他用户") },
+        { "another user's, no stand-in", Folder::Theirs, true, QStringLiteral("它属于其他用户") },
+        { "the user's, open to all", Folder::OursOpenToAll, false,
+            QStringLiteral("其他用户可以写入它") },
     };
     registerProgramResources();
     realDataFiles = true;
@@ -285,13 +288,15 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         QTemporaryDir root;
         const ScopedEnv temp("TEMP", root.path());
         const QString dataFolder = root.filePath(QStringLiteral("tevlon"));
-        const QString planted = c.link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
+        const bool link = c.folder == Folder::Link;
+        const QString planted = link ? root.filePath(QStringLiteral("elsewhere")) : dataFolder;
         ASSERT_TRUE(QDir().mkdir(planted));
         ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
-        if (c.link) {
+        if (link) {
             ASSERT_TRUE(QFile::link(planted, dataFolder));
         }
-        dataFolderOwner = c.link ? std::nullopt : std::optional<uid_t>(::geteuid() + 1);
+        dataFolderOwner
+            = c.folder == Folder::Theirs ? std::optional<uid_t>(::geteuid() + 1) : std::nullopt;
         const std::pair<const char *, QByteArray> files[] = {
             { "historyLog.ini",
                 "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"
@@ -351,6 +356,60 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         EXPECT_EQ(watch.touchedFiles(), QStringList());
         EXPECT_EQ(snapshot(planted), before);
         EXPECT_EQ(fakes.messageBoxes->shown.size(), 1);
+    }
+}
+
+// What was planted while the data folder was open to others stays after it is made the
+// user's alone: a history file that is a link, or another user's, is neither read nor
+// written through; the next close puts the user's own in its place.
+TEST_F(MainWindowTest, a_planted_history_file_is_not_read_and_is_replaced_at_close)
+{
+    const QByteArray planted = "[PROXY]\nproxyType=1\nproxyAddress=127.0.0.1\nproxyPost=3128\n"
+                               "[YP]\nstartStation=南京\n";
+    const QString elsewhere = temp.filePath(QStringLiteral("elsewhere.ini"));
+    const auto plant = [&](const QString &name) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(planted) == planted.size();
+    };
+    struct Case
+    {
+        const char *what;
+        bool link; // else a file of another user (needs root)
+    };
+    for (const Case &c : { Case { "link", true }, Case { "another user's", false } }) {
+        SCOPED_TRACE(c.what);
+        if (!c.link && ::geteuid() != 0)
+            continue;
+        proxyInForce.set({});
+        QFile::remove(historyPath());
+        ASSERT_TRUE(QDir().mkpath(temp.filePath(QStringLiteral("tevlon"))));
+        ASSERT_TRUE(plant(elsewhere));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(elsewhere, historyPath()));
+        } else {
+            ASSERT_TRUE(plant(historyPath()));
+            ASSERT_EQ(::chown(QFile::encodeName(historyPath()).constData(), 65534, 65534), 0);
+        }
+
+        auto window = newWindow();
+        waitStarted(*window);
+        EXPECT_EQ(proxyAtUpdateCheck, ProxySettings {});
+        EXPECT_EQ(proxyInForce.get(), ProxySettings {});
+        EXPECT_EQ(ui::remainingStartStation(*window)->text(), QString());
+        ui::remainingStartStation(*window)->setText(QStringLiteral("北京"));
+        EXPECT_TRUE(window->close());
+
+        const QFileInfo written(historyPath());
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_EQ(written.ownerId(), ::geteuid());
+        QFile file(historyPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        EXPECT_TRUE(content.contains("startStation=北京")) << content.constData();
+        EXPECT_FALSE(content.contains("127.0.0.1")) << "nothing planted is carried over";
+        QFile target(elsewhere);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), planted);
     }
 }
 

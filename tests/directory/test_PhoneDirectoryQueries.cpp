@@ -1,16 +1,17 @@
 // The phone directory's queries on a small database of the test's own.
 
+#include "directory/PhoneDirectoryQueries.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
-#include "tests/support/Printers.h"
-#include "directory/PhoneDirectoryQueries.h"
 #include "tests/directory/DirectoryDatabase.h"
+#include "tests/support/Printers.h"
 
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -240,6 +241,29 @@ TEST(DirectoryDatabase, a_missing_file_is_an_error_and_is_not_created)
     const QString file = dir.filePath(u"Merovant.db"_s);
     EXPECT_THROW(platform::Database(file, platform::Database::Mode::ReadOnly), platform::Error);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A database planted in the data folder, or a link in its place, is never read.
+TEST(DirectoryDatabase, only_a_regular_file_of_the_users_is_opened)
+{
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(u"Merovant.db"_s);
+    writeDirectoryDatabase(ours);
+    const QString link = dir.filePath(u"link.db"_s);
+    ASSERT_TRUE(QFile::link(ours, link));
+    QStringList refused = { link };
+    if (::geteuid() == 0) {
+        const QString theirs = dir.filePath(u"theirs.db"_s);
+        ASSERT_TRUE(QFile::copy(ours, theirs));
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        refused.append(theirs);
+    }
+    for (const QString &file : refused) {
+        EXPECT_THROW(platform::Database(file, platform::Database::Mode::ReadOnly), platform::Error)
+            << file.toStdString();
+    }
+    platform::Database db(ours, platform::Database::Mode::ReadOnly);
+    EXPECT_FALSE(provinceNames(db).isEmpty());
 }
 
 } // namespace

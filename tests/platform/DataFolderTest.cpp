@@ -110,7 +110,7 @@ TEST_F(PrivateFolderTest, a_folder_for_one_run_is_private_and_goes_with_its_owne
     const ScopedEnv runtime("XDG_RUNTIME_DIR", m_dir.path());
     QString made;
     {
-        const std::unique_ptr<QTemporaryDir> folder = platform::createOneRunFolder();
+        const std::unique_ptr<platform::OneRunFolder> folder = platform::createOneRunFolder();
         ASSERT_TRUE(folder);
         made = folder->path();
         EXPECT_EQ(QFileInfo(made).path(), m_dir.path());
@@ -124,6 +124,23 @@ TEST_F(PrivateFolderTest, a_folder_for_one_run_is_private_and_goes_with_its_owne
     const ScopedEnv noRuntime("XDG_RUNTIME_DIR", file.fileName());
     const ScopedEnv noTemp("TMPDIR", path(u"missing"_s));
     EXPECT_EQ(platform::createOneRunFolder(), nullptr);
+}
+
+// Whatever others could write into the folder may already be in it.
+TEST_F(PrivateFolderTest, a_folder_of_the_users_that_others_can_write_is_refused_as_it_is)
+{
+    for (const mode_t mode : { 0777u, 0770u, 0730u, 0702u, 01777u }) {
+        const QString folder = path(QString::number(mode, 8));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        try {
+            platform::ensurePrivateFolder(folder);
+            ADD_FAILURE() << "accepted mode " << std::oct << mode;
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), u"无法使用文件夹 "_s + folder + u"：其他用户可以写入它"_s);
+        }
+        EXPECT_EQ(modeOf(folder), mode);
+    }
 }
 
 TEST_F(PrivateFolderTest, an_existing_folder_open_to_others_is_tightened_to_0700)
@@ -161,6 +178,47 @@ TEST_F(PrivateFolderTest, a_link_in_place_of_a_file_is_replaced_and_its_target_u
     EXPECT_EQ(modeOf(target), 0644u);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
         << "no temporary file is left";
+}
+
+// Only a regular file of the user's is read, and a link is never followed.
+TEST_F(PrivateFolderTest, only_regular_files_of_the_users_are_read)
+{
+    using Outcome = platform::OwnFileContent::Outcome;
+    const auto write = [](const QString &name, const QByteArray &bytes) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(path(u"ours"_s), "ours"));
+    ASSERT_TRUE(write(path(u"empty"_s), {}));
+    ASSERT_TRUE(QFile::link(path(u"ours"_s), path(u"link"_s)));
+    ASSERT_TRUE(QDir().mkdir(path(u"folder"_s)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"fifo"_s)).constData(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_TRUE(write(path(u"theirs"_s), "theirs"));
+        ASSERT_EQ(::chown(QFile::encodeName(path(u"theirs"_s)).constData(), 65534, 65534), 0);
+    }
+    struct Case
+    {
+        QString name;
+        Outcome outcome;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { u"ours"_s, Outcome::Read, "ours" },
+        { u"empty"_s, Outcome::Read, {} },
+        { u"missing"_s, Outcome::Missing, {} },
+        { u"missing/below"_s, Outcome::Missing, {} },
+        { u"link"_s, Outcome::Refused, {} },
+        { u"folder"_s, Outcome::Refused, {} },
+        { u"fifo"_s, Outcome::Refused, {} },
+        { u"theirs"_s, root ? Outcome::Refused : Outcome::Missing, {} },
+    };
+    for (const Case &c : cases) {
+        const platform::OwnFileContent content = platform::readOwnFile(path(c.name));
+        EXPECT_EQ(content.outcome, c.outcome) << c.name.toStdString();
+        EXPECT_EQ(content.bytes, c.bytes) << c.name.toStdString();
+    }
 }
 
 TEST_F(PrivateFolderTest, private_file_has_mode_0600)
@@ -231,6 +289,61 @@ TEST_F(PrivateFolderTest, stale_temporaries_are_not_looked_for_through_a_link)
     file.close();
     platform::removeStaleTemporaries(path(u"link/"_s), { u"historyLog.ini"_s });
     EXPECT_TRUE(file.exists());
+}
+
+// What a killed run leaves: its one-run folder, which no run holds locked any more. Only
+// folders of that exact name and of the user's go, where one-run folders are made.
+TEST_F(PrivateFolderTest, stale_one_run_folders_are_removed_and_a_live_one_is_kept)
+{
+    const QString runtime = path(u"runtime"_s);
+    const QString temporary = path(u"tmp"_s);
+    ASSERT_TRUE(QDir().mkdir(runtime) && QDir().mkdir(temporary) && QDir().mkdir(path(u"real"_s)));
+    const ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", runtime);
+    const ScopedEnv temporaryFolder("TMPDIR", temporary);
+    const std::unique_ptr<platform::OneRunFolder> live = platform::createOneRunFolder();
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(QFile(live->path() + u"/Merovant.db"_s).open(QIODevice::WriteOnly));
+
+    struct Case
+    {
+        QString folder;
+        bool removed;
+        bool theirs = false; // given to another user (needs root)
+    };
+    const Case cases[] = {
+        { runtime + u"/tevlon-a1B2c3"_s, true },
+        { temporary + u"/tevlon-ZZZZZZ"_s, true },
+        { runtime + u"/tevlon-a1B2c"_s, false },
+        { runtime + u"/tevlon-a1B2c3d"_s, false },
+        { runtime + u"/tevlon-a1-2c3"_s, false },
+        { runtime + u"/ambrolin-a1B2c3"_s, false },
+        { runtime + u"/tevlon-x9Y8z7"_s, false, true },
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Case &c : cases) {
+        if (c.theirs && !root)
+            continue;
+        ASSERT_TRUE(QDir().mkdir(c.folder));
+        ASSERT_TRUE(QFile(c.folder + u"/py.fdb"_s).open(QIODevice::WriteOnly));
+        if (c.theirs) {
+            ASSERT_EQ(::chown(QFile::encodeName(c.folder).constData(), 65534, 65534), 0);
+        }
+    }
+    // A link of that name to a folder elsewhere: neither goes, nor what is in the folder.
+    ASSERT_TRUE(QFile(path(u"real/py.fdb"_s)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(path(u"real"_s), runtime + u"/tevlon-L1nk00"_s));
+
+    platform::removeStaleOneRunFolders();
+
+    for (const Case &c : cases) {
+        if (!c.theirs || root) {
+            EXPECT_EQ(QFileInfo::exists(c.folder + u"/py.fdb"_s), !c.removed)
+                << c.folder.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFileInfo(runtime + u"/tevlon-L1nk00"_s).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(path(u"real/py.fdb"_s)));
+    EXPECT_TRUE(QFileInfo::exists(live->path() + u"/Merovant.db"_s)) << "a live run holds it";
 }
 
 } // namespace
