@@ -389,16 +389,43 @@ struct Exchange
     QByteArray location; // where a redirect leads, when it is to be followed
 };
 
+// Waits up to `ms` for the descriptor to be ready for `events`.
+void awaitReady(const QTcpSocket &socket, short events, int ms)
+{
+    pollfd ready { int(socket.socketDescriptor()), events, 0 };
+    ::poll(&ready, 1, ms);
+}
+
 // Sends the request and returns the error that ended the sending; empty when it was sent or
-// the server closed the connection first (its answer, if any, is still to be read).
+// the server closed the connection first (its answer, if any, is still to be read). Not
+// waitForBytesWritten(): it reads from the connection too, and so could take in its end
+// unseen by awaitAnswer.
 QString send(QTcpSocket &socket, const QByteArray &bytes, const Watch &watch)
 {
     socket.write(bytes);
     while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState) {
         if (const QString stop = watch.stopReason(); !stop.isEmpty())
             return stop;
-        socket.waitForBytesWritten(watch.sliceMs());
+        awaitReady(socket, POLLOUT, watch.sliceMs());
+        socket.flush();
     }
+    return {};
+}
+
+// Waits up to `ms` for more of the answer and has the socket take it in; returns why the
+// connection broke, empty while it has not. Qt reads a connection the server reset as one it
+// closed (its socket engine takes ECONNRESET for the end of the stream), yet only an orderly
+// close may end a body framed by the connection's end. So the socket reads only once the
+// system has shown bytes or an orderly end to come: a reset is then seen here first.
+QString awaitAnswer(QTcpSocket &socket, int ms)
+{
+    awaitReady(socket, POLLIN, ms);
+    char next;
+    if (::recv(int(socket.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT) >= 0)
+        socket.waitForReadyRead(0);
+    else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        return QStringLiteral("The connection failed: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 
@@ -432,7 +459,8 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
                 && !request.progress(received, std::max<qint64>(reader.contentLength(), 0)))
                 error = Watch::cancelledText();
         } else if (socket.state() != QAbstractSocket::ConnectedState) {
-            // Qt reports a connection reset by the server as closed, too.
+            // An orderly close, or a failed send before any answer: awaitAnswer catches a
+            // reset before the socket reads it.
             if (socket.error() == QAbstractSocket::RemoteHostClosedError)
                 reader.finish();
             else
@@ -442,7 +470,7 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
             break;
         error = watch.stopReason();
         if (error.isEmpty() && bytes.isEmpty())
-            socket.waitForReadyRead(watch.sliceMs());
+            error = awaitAnswer(socket, watch.sliceMs());
     }
     if (error.isEmpty() && x.location.isEmpty())
         error = reader.error();

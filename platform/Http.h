@@ -55,7 +55,8 @@ struct HttpResponse
     int status = 0; // 0 when no answer arrived
     QByteArray body;
     // Empty when the transfer completed: the whole body arrived. A body that ends before
-    // its announced length or breaks off (lost connection, time-out) is a failed transfer.
+    // its announced length or breaks off (a reset or lost connection, a time-out) is a failed
+    // transfer.
     QString error;
 
     bool ok() const { return error.isEmpty(); }

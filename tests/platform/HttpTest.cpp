@@ -21,11 +21,15 @@ namespace {
 
 // A server on 127.0.0.1 that answers every connection with the same bytes, sent at once and
 // followed at once by the end of the connection: the last bytes and the end arrive together.
+// The end is an orderly close, or a reset.
 class RawAnswers
 {
 public:
-    explicit RawAnswers(QByteArray answer)
+    enum class Ending { Close, Reset };
+
+    explicit RawAnswers(QByteArray answer, Ending ending = Ending::Close)
         : m_answer(std::move(answer))
+        , m_ending(ending)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = {};
@@ -61,12 +65,18 @@ private:
                 head.append(piece, n);
             }
             ::send(client, m_answer.constData(), size_t(m_answer.size()), MSG_NOSIGNAL);
-            ::shutdown(client, SHUT_WR);
+            if (m_ending == Ending::Reset) {
+                const linger resetOnClose { 1, 0 };
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+            } else {
+                ::shutdown(client, SHUT_WR);
+            }
             ::close(client);
         }
     }
 
     QByteArray m_answer;
+    Ending m_ending;
     int m_listener = -1;
     int m_port = 0;
     std::thread m_thread;
@@ -199,9 +209,12 @@ TEST(HttpLayerRaw, judges_an_answer_whose_end_comes_with_its_last_bytes)
         QByteArray answer;
         bool whole;
         QByteArray body;
+        RawAnswers::Ending ending = RawAnswers::Ending::Close;
     };
     const std::vector<Case> cases = {
         { "framed by the connection's end", ok + "\r\n<p>all of it</p>", true, "<p>all of it</p>" },
+        { "framed by the connection's end, which is reset", ok + "\r\n<p>half", false, "<p>half",
+            RawAnswers::Ending::Reset },
         { "framed by its length", ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
         { "shorter than its length", ok + "Content-Length: 40\r\n\r\nbody", false, "body" },
         { "chunks without the last one", ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n",
@@ -212,7 +225,7 @@ TEST(HttpLayerRaw, judges_an_answer_whose_end_comes_with_its_last_bytes)
         { "nothing", "", false, "" },
     };
     for (const Case &c : cases) {
-        const RawAnswers server(c.answer);
+        const RawAnswers server(c.answer, c.ending);
         const platform::HttpResponse response = platform::httpPerform(requestFor(server.url()));
         EXPECT_EQ(response.ok(), c.whole) << c.what << ": " << response.error.toStdString();
         EXPECT_EQ(response.body, c.body) << c.what;
