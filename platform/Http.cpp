@@ -447,9 +447,11 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
             reader.feed(bytes);
             if (request.maxBytes > 0)
                 reader.reserveBody(request.maxBytes);
-            if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())
-                && !reader.header("Location").isEmpty()) {
+            if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())) {
                 x.location = reader.header("Location");
+                if (x.location.isEmpty())
+                    error = QStringLiteral("The server redirected (%1) without a Location")
+                                .arg(reader.status());
                 break;
             }
             const qsizetype received = reader.body().size();

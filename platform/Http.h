@@ -39,7 +39,8 @@ struct HttpRequest
     // Whole header lines, "Name: value", sent behind Host, User-Agent and "Accept: */*".
     QList<QByteArray> headers;
     QByteArray userAgent; // no User-Agent header when empty
-    bool followRedirects = true; // 301, 302, 303, 307 and 308, at most 15 in a row
+    // 301, 302, 303, 307 and 308, at most 15 in a row; one without a Location fails.
+    bool followRedirects = true;
     // Every scheme but http is refused, also on redirects, whatever this says: the client
     // speaks no TLS.
     bool httpOnly = true;

@@ -221,6 +221,10 @@ TEST(HttpLayerRaw, judges_an_answer_whose_end_comes_with_its_last_bytes)
             false, "body" },
         { "an interim answer first",
             "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
+        { "a redirect without a Location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", false,
+            "" },
+        { "a redirect to an empty Location",
+            "HTTP/1.1 301 Moved\r\nLocation: \r\nContent-Length: 0\r\n\r\n", false, "" },
         { "not HTTP", "<html>no status line</html>", false, "" },
         { "nothing", "", false, "" },
     };
