@@ -5,7 +5,6 @@
 #include "platform/Worker.h"
 
 #include <QTcpSocket>
-#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -102,10 +101,14 @@ struct Address
     QByteArray target; // path and query, as they go on the wire
 };
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool isSchemeChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+'
-        || c == '-' || c == '.';
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 // The scheme of "scheme:/...", lower-cased; empty when the URL does not start with one.
@@ -195,14 +198,68 @@ std::optional<Address> splitUrl(QByteArrayView url, QString &error)
     return address;
 }
 
-// The URL a redirect leads to, from the Location it sent.
-QByteArray redirectUrl(const Address &from, const QByteArray &location)
+// A Location with the bytes that cannot go on the wire escaped: blanks, controls and bytes
+// beyond ASCII. Escapes already in it stay as they are.
+QByteArray escapedLocation(QByteArrayView location)
 {
-    // Blanks and bytes beyond ASCII are escaped, as browsers do; all else stays as sent.
-    const QByteArray escaped
-        = location.toPercentEncoding("!#$&'()*+,/:;=?@[]%\"<>\\^`{|}~", QByteArray(), '%');
-    const QUrl base = QUrl::fromEncoded("http://" + from.hostField + from.target);
-    return base.resolved(QUrl::fromEncoded(escaped)).toEncoded(QUrl::RemoveFragment);
+    QByteArray escaped;
+    for (const char c : location) {
+        if (uchar(c) <= 0x20 || uchar(c) >= 0x7F)
+            escaped += QByteArray(1, c).toPercentEncoding();
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+bool startsWithScheme(QByteArrayView reference)
+{
+    const qsizetype colon = reference.indexOf(':');
+    return colon > 0 && isLetter(reference[0])
+        && std::all_of(reference.begin(), reference.begin() + colon, isSchemeChar);
+}
+
+// An absolute path with its "." and ".." segments applied.
+QByteArray withoutDotSegments(const QByteArray &path)
+{
+    const QList<QByteArray> segments = path.sliced(1).split('/');
+    QList<QByteArray> kept;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QByteArray &segment = segments[i];
+        if (segment != "." && segment != "..") {
+            kept.append(segment);
+            continue;
+        }
+        if (segment == ".." && !kept.isEmpty())
+            kept.removeLast();
+        if (i + 1 == segments.size())
+            kept.append(QByteArray()); // "/a/b/.." leads to "/a/"
+    }
+    return '/' + kept.join('/');
+}
+
+// The URL a redirect leads to: its Location resolved against the URL that was fetched. Not
+// QUrl: it turns escapes of unreserved characters back into the characters ("%41" becomes "A")
+// and escapes characters that the Location sent as they are.
+QByteArray redirectUrl(const Address &from, QByteArrayView location)
+{
+    const QByteArray reference = escapedLocation(
+        location.first(std::find(location.begin(), location.end(), '#') - location.begin()));
+    if (startsWithScheme(reference))
+        return reference;
+    if (reference.startsWith("//"))
+        return "http:" + reference;
+    const qsizetype baseQueryAt = from.target.indexOf('?');
+    const QByteArray basePath = baseQueryAt < 0 ? from.target : from.target.first(baseQueryAt);
+    const qsizetype queryAt = reference.indexOf('?');
+    QByteArray path = queryAt < 0 ? reference : reference.first(queryAt);
+    const QByteArray query = queryAt < 0 ? QByteArray() : reference.sliced(queryAt);
+    const QByteArray origin = "http://" + from.hostField;
+    if (path.isEmpty())
+        return origin + basePath + (queryAt < 0 ? from.target.sliced(basePath.size()) : query);
+    if (!path.startsWith('/'))
+        path.prepend(basePath.first(basePath.lastIndexOf('/') + 1));
+    return origin + withoutDotSegments(path) + query;
 }
 
 bool isRedirect(int status)

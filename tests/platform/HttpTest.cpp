@@ -148,6 +148,7 @@ TEST_F(HttpLayer, follows_each_kind_of_redirect_to_where_its_location_points)
     m_site.add("/dir/new", fixture::page("new"));
     m_site.add("/dir/new?x=1", fixture::page("new with query"));
     m_site.add("/dir/query?x=1", fixture::page("query answered"));
+    m_site.add("/ok/%E5%8C%97?q=%41%20b", fixture::page("escapes kept"));
     struct Case
     {
         std::string from;
@@ -165,6 +166,9 @@ TEST_F(HttpLayer, follows_each_kind_of_redirect_to_where_its_location_points)
         { "/dir/with-query", fixture::redirect("new?x=1"), "new with query" },
         { "/absolute", fixture::redirect(base + "/dir/new"), "new" },
         { "/network-path", fixture::redirect(base.substr(5) + "/dir/new"), "new" },
+        { "/dir/sub/up", fixture::redirect("../new"), "new" },
+        // Routes are found by the target exactly as it arrived.
+        { "/escapes", fixture::redirect("/ok/%E5%8C%97?q=%41%20b"), "escapes kept" },
     };
     for (const Case &c : cases)
         m_site.add(c.from, c.route);
