@@ -66,6 +66,15 @@ public:
 
     static QString cancelledText() { return QStringLiteral("The request was cancelled"); }
 
+    // How long a connection attempt may go unanswered while another address is left to try:
+    // a few seconds, and well within the read time-out.
+    milliseconds attemptTimeout() const
+    {
+        constexpr milliseconds longest(3000);
+        return m_request.readTimeout.count() > 0 ? std::min(longest, m_request.readTimeout / 2)
+                                                 : longest;
+    }
+
     // The next wait: a poll interval, or less where a time-out comes sooner.
     int sliceMs() const
     {
@@ -370,13 +379,20 @@ std::vector<Endpoint> resolve(
 // ---- connecting ---------------------------------------------------------------------------
 
 // Connects to the endpoints in turn until one takes the connection; returns its descriptor,
-// or -1 with `error` set. The wait is this loop's own, in slices: QAbstractSocket's
-// waitForConnected() gives the connection up when its time runs out.
-int connectToAny(const std::vector<Endpoint> &endpoints, const Address &address, const Watch &watch,
-    QString &error)
+// or -1 with `error` set. An attempt that is neither taken nor refused gives way to the next
+// endpoint after a while; the last one waits as long as the request may. The wait is this
+// loop's own, in slices: QAbstractSocket's waitForConnected() gives the connection up when its
+// time runs out.
+int connectToAny(
+    const std::vector<Endpoint> &endpoints, const Address &address, Watch &watch, QString &error)
 {
     int lastErrno = 0;
-    for (const Endpoint &e : endpoints) {
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        const Endpoint &e = endpoints[i];
+        const bool othersLeft = i + 1 < endpoints.size();
+        if (i > 0)
+            watch.noteActivity(); // the read time-out starts afresh with each address
+        const Clock::time_point giveUp = Clock::now() + watch.attemptTimeout();
         const int fd = ::socket(e.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             lastErrno = errno;
@@ -393,6 +409,10 @@ int connectToAny(const std::vector<Endpoint> &endpoints, const Address &address,
             if (!error.isEmpty()) {
                 ::close(fd);
                 return -1;
+            }
+            if (othersLeft && Clock::now() >= giveUp) {
+                lastErrno = ETIMEDOUT;
+                break;
             }
             pollfd writable { fd, POLLOUT, 0 };
             if (::poll(&writable, 1, watch.sliceMs()) <= 0)

@@ -28,7 +28,9 @@ struct HttpRequest
     // The URL exactly as it goes on the wire (callers percent-encode what must be); one
     // without a scheme is taken as http.
     QByteArray url;
-    // Fails the request when no byte arrives for this long; zero means no limit.
+    // Fails the request when no byte arrives for this long; zero means no limit. An address of
+    // the host that does not take the connection gives way to the next one sooner: after half
+    // of this, and 3 s at most.
     std::chrono::milliseconds readTimeout { 0 };
     // Fails the request when it takes longer than this in all; zero means no limit.
     std::chrono::milliseconds overallTimeout { 0 };
