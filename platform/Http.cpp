@@ -5,7 +5,6 @@
 #include "platform/Worker.h"
 
 #include <QTcpSocket>
-#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -67,6 +66,15 @@ public:
 
     static QString cancelledText() { return QStringLiteral("The request was cancelled"); }
 
+    // How long a connection attempt may go unanswered while another address is left to try:
+    // a few seconds, and well within the read time-out.
+    milliseconds attemptTimeout() const
+    {
+        constexpr milliseconds longest(3000);
+        return m_request.readTimeout.count() > 0 ? std::min(longest, m_request.readTimeout / 2)
+                                                 : longest;
+    }
+
     // The next wait: a poll interval, or less where a time-out comes sooner.
     int sliceMs() const
     {
@@ -102,10 +110,14 @@ struct Address
     QByteArray target; // path and query, as they go on the wire
 };
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool isSchemeChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+'
-        || c == '-' || c == '.';
+    return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 // The scheme of "scheme:/...", lower-cased; empty when the URL does not start with one.
@@ -195,14 +207,68 @@ std::optional<Address> splitUrl(QByteArrayView url, QString &error)
     return address;
 }
 
-// The URL a redirect leads to, from the Location it sent.
-QByteArray redirectUrl(const Address &from, const QByteArray &location)
+// A Location with the bytes that cannot go on the wire escaped: blanks, controls and bytes
+// beyond ASCII. Escapes already in it stay as they are.
+QByteArray escapedLocation(QByteArrayView location)
 {
-    // Blanks and bytes beyond ASCII are escaped, as browsers do; all else stays as sent.
-    const QByteArray escaped
-        = location.toPercentEncoding("!#$&'()*+,/:;=?@[]%\"<>\\^`{|}~", QByteArray(), '%');
-    const QUrl base = QUrl::fromEncoded("http://" + from.hostField + from.target);
-    return base.resolved(QUrl::fromEncoded(escaped)).toEncoded(QUrl::RemoveFragment);
+    QByteArray escaped;
+    for (const char c : location) {
+        if (uchar(c) <= 0x20 || uchar(c) >= 0x7F)
+            escaped += QByteArray(1, c).toPercentEncoding();
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+bool startsWithScheme(QByteArrayView reference)
+{
+    const qsizetype colon = reference.indexOf(':');
+    return colon > 0 && isLetter(reference[0])
+        && std::all_of(reference.begin(), reference.begin() + colon, isSchemeChar);
+}
+
+// An absolute path with its "." and ".." segments applied.
+QByteArray withoutDotSegments(const QByteArray &path)
+{
+    const QList<QByteArray> segments = path.sliced(1).split('/');
+    QList<QByteArray> kept;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QByteArray &segment = segments[i];
+        if (segment != "." && segment != "..") {
+            kept.append(segment);
+            continue;
+        }
+        if (segment == ".." && !kept.isEmpty())
+            kept.removeLast();
+        if (i + 1 == segments.size())
+            kept.append(QByteArray()); // "/a/b/.." leads to "/a/"
+    }
+    return '/' + kept.join('/');
+}
+
+// The URL a redirect leads to: its Location resolved against the URL that was fetched. Not
+// QUrl: it turns escapes of unreserved characters back into the characters ("%41" becomes "A")
+// and escapes characters that the Location sent as they are.
+QByteArray redirectUrl(const Address &from, QByteArrayView location)
+{
+    const QByteArray reference = escapedLocation(
+        location.first(std::find(location.begin(), location.end(), '#') - location.begin()));
+    if (startsWithScheme(reference))
+        return reference;
+    if (reference.startsWith("//"))
+        return "http:" + reference;
+    const qsizetype baseQueryAt = from.target.indexOf('?');
+    const QByteArray basePath = baseQueryAt < 0 ? from.target : from.target.first(baseQueryAt);
+    const qsizetype queryAt = reference.indexOf('?');
+    QByteArray path = queryAt < 0 ? reference : reference.first(queryAt);
+    const QByteArray query = queryAt < 0 ? QByteArray() : reference.sliced(queryAt);
+    const QByteArray origin = "http://" + from.hostField;
+    if (path.isEmpty())
+        return origin + basePath + (queryAt < 0 ? from.target.sliced(basePath.size()) : query);
+    if (!path.startsWith('/'))
+        path.prepend(basePath.first(basePath.lastIndexOf('/') + 1));
+    return origin + withoutDotSegments(path) + query;
 }
 
 bool isRedirect(int status)
@@ -313,13 +379,20 @@ std::vector<Endpoint> resolve(
 // ---- connecting ---------------------------------------------------------------------------
 
 // Connects to the endpoints in turn until one takes the connection; returns its descriptor,
-// or -1 with `error` set. The wait is this loop's own, in slices: QAbstractSocket's
-// waitForConnected() gives the connection up when its time runs out.
-int connectToAny(const std::vector<Endpoint> &endpoints, const Address &address, const Watch &watch,
-    QString &error)
+// or -1 with `error` set. An attempt that is neither taken nor refused gives way to the next
+// endpoint after a while; the last one waits as long as the request may. The wait is this
+// loop's own, in slices: QAbstractSocket's waitForConnected() gives the connection up when its
+// time runs out.
+int connectToAny(
+    const std::vector<Endpoint> &endpoints, const Address &address, Watch &watch, QString &error)
 {
     int lastErrno = 0;
-    for (const Endpoint &e : endpoints) {
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        const Endpoint &e = endpoints[i];
+        const bool othersLeft = i + 1 < endpoints.size();
+        if (i > 0)
+            watch.noteActivity(); // the read time-out starts afresh with each address
+        const Clock::time_point giveUp = Clock::now() + watch.attemptTimeout();
         const int fd = ::socket(e.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             lastErrno = errno;
@@ -336,6 +409,10 @@ int connectToAny(const std::vector<Endpoint> &endpoints, const Address &address,
             if (!error.isEmpty()) {
                 ::close(fd);
                 return -1;
+            }
+            if (othersLeft && Clock::now() >= giveUp) {
+                lastErrno = ETIMEDOUT;
+                break;
             }
             pollfd writable { fd, POLLOUT, 0 };
             if (::poll(&writable, 1, watch.sliceMs()) <= 0)
@@ -389,16 +466,43 @@ struct Exchange
     QByteArray location; // where a redirect leads, when it is to be followed
 };
 
+// Waits up to `ms` for the descriptor to be ready for `events`.
+void awaitReady(const QTcpSocket &socket, short events, int ms)
+{
+    pollfd ready { int(socket.socketDescriptor()), events, 0 };
+    ::poll(&ready, 1, ms);
+}
+
 // Sends the request and returns the error that ended the sending; empty when it was sent or
-// the server closed the connection first (its answer, if any, is still to be read).
+// the server closed the connection first (its answer, if any, is still to be read). Not
+// waitForBytesWritten(): it reads from the connection too, and so could take in its end
+// unseen by awaitAnswer.
 QString send(QTcpSocket &socket, const QByteArray &bytes, const Watch &watch)
 {
     socket.write(bytes);
     while (socket.bytesToWrite() > 0 && socket.state() == QAbstractSocket::ConnectedState) {
         if (const QString stop = watch.stopReason(); !stop.isEmpty())
             return stop;
-        socket.waitForBytesWritten(watch.sliceMs());
+        awaitReady(socket, POLLOUT, watch.sliceMs());
+        socket.flush();
     }
+    return {};
+}
+
+// Waits up to `ms` for more of the answer and has the socket take it in; returns why the
+// connection broke, empty while it has not. Qt reads a connection the server reset as one it
+// closed (its socket engine takes ECONNRESET for the end of the stream), yet only an orderly
+// close may end a body framed by the connection's end. So the socket reads only once the
+// system has shown bytes or an orderly end to come: a reset is then seen here first.
+QString awaitAnswer(QTcpSocket &socket, int ms)
+{
+    awaitReady(socket, POLLIN, ms);
+    char next;
+    if (::recv(int(socket.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT) >= 0)
+        socket.waitForReadyRead(0);
+    else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+        return QStringLiteral("The connection failed: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 
@@ -420,9 +524,11 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
             reader.feed(bytes);
             if (request.maxBytes > 0)
                 reader.reserveBody(request.maxBytes);
-            if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())
-                && !reader.header("Location").isEmpty()) {
+            if (request.followRedirects && reader.headerComplete() && isRedirect(reader.status())) {
                 x.location = reader.header("Location");
+                if (x.location.isEmpty())
+                    error = QStringLiteral("The server redirected (%1) without a Location")
+                                .arg(reader.status());
                 break;
             }
             const qsizetype received = reader.body().size();
@@ -432,7 +538,8 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
                 && !request.progress(received, std::max<qint64>(reader.contentLength(), 0)))
                 error = Watch::cancelledText();
         } else if (socket.state() != QAbstractSocket::ConnectedState) {
-            // Qt reports a connection reset by the server as closed, too.
+            // An orderly close, or a failed send before any answer: awaitAnswer catches a
+            // reset before the socket reads it.
             if (socket.error() == QAbstractSocket::RemoteHostClosedError)
                 reader.finish();
             else
@@ -442,7 +549,7 @@ Exchange receive(QTcpSocket &socket, const HttpRequest &request, Watch &watch)
             break;
         error = watch.stopReason();
         if (error.isEmpty() && bytes.isEmpty())
-            socket.waitForReadyRead(watch.sliceMs());
+            error = awaitAnswer(socket, watch.sliceMs());
     }
     if (error.isEmpty() && x.location.isEmpty())
         error = reader.error();

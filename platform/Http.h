@@ -28,7 +28,9 @@ struct HttpRequest
     // The URL exactly as it goes on the wire (callers percent-encode what must be); one
     // without a scheme is taken as http.
     QByteArray url;
-    // Fails the request when no byte arrives for this long; zero means no limit.
+    // Fails the request when no byte arrives for this long; zero means no limit. An address of
+    // the host that does not take the connection gives way to the next one sooner: after half
+    // of this, and 3 s at most.
     std::chrono::milliseconds readTimeout { 0 };
     // Fails the request when it takes longer than this in all; zero means no limit.
     std::chrono::milliseconds overallTimeout { 0 };
@@ -39,7 +41,8 @@ struct HttpRequest
     // Whole header lines, "Name: value", sent behind Host, User-Agent and "Accept: */*".
     QList<QByteArray> headers;
     QByteArray userAgent; // no User-Agent header when empty
-    bool followRedirects = true; // 301, 302, 303, 307 and 308, at most 15 in a row
+    // 301, 302, 303, 307 and 308, at most 15 in a row; one without a Location fails.
+    bool followRedirects = true;
     // Every scheme but http is refused, also on redirects, whatever this says: the client
     // speaks no TLS.
     bool httpOnly = true;
@@ -55,7 +58,8 @@ struct HttpResponse
     int status = 0; // 0 when no answer arrived
     QByteArray body;
     // Empty when the transfer completed: the whole body arrived. A body that ends before
-    // its announced length or breaks off (lost connection, time-out) is a failed transfer.
+    // its announced length or breaks off (a reset or lost connection, a time-out) is a failed
+    // transfer.
     QString error;
 
     bool ok() const { return error.isEmpty(); }

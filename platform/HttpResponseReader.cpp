@@ -160,11 +160,18 @@ qsizetype HttpResponseReader::takeLine(QByteArrayView bytes)
     if (end < 0)
         return taken;
 
-    if (m_phase == Phase::StatusLine || m_phase == Phase::HeaderLines || m_phase == Phase::Trailers)
+    const bool headLine = m_phase == Phase::StatusLine || m_phase == Phase::HeaderLines
+        || m_phase == Phase::Trailers;
+    if (headLine)
         m_headBytes += m_line.size() + 1;
     QByteArrayView line = m_line;
     if (line.endsWith('\r'))
         line.chop(1);
+    // Some readers end a line at a carriage return alone, and would find another header in it.
+    if (headLine && line.contains('\r')) {
+        fail(QStringLiteral("A line of the header holds a carriage return without a line feed"));
+        return taken;
+    }
     readLine(line);
     m_line.clear();
     return taken;
@@ -245,6 +252,11 @@ void HttpResponseReader::readHeaderLine(QByteArrayView line)
     }
     const qsizetype colon = line.indexOf(':');
     const QByteArrayView name = line.first(std::max<qsizetype>(colon, 0));
+    // Some readers take the field's name without the blank, and would frame the body by it.
+    if (!name.isEmpty() && isBlank(name.back())) {
+        fail(QStringLiteral("A header field has a blank before its colon"));
+        return;
+    }
     // A line that is no field is passed over, as browsers do.
     if (colon <= 0 || std::any_of(name.begin(), name.end(), isBlank))
         return;

@@ -1,14 +1,19 @@
 // The HTTP layer on its own, against local servers: the URL as it goes on the wire, redirects,
-// answers that end with their connection, and fetches on several threads at once.
+// answers that end with their connection, a host with several addresses, and fetches on
+// several threads at once.
 
 #include "platform/Http.h"
 
 #include "tests/support/FixtureServer.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/Printers.h"
+#include "tests/support/SilentListener.h"
 
 #include <arpa/inet.h>
+#include <cstring>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -19,18 +24,56 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A server on 127.0.0.1 that answers every connection with the same bytes, sent at once and
-// followed at once by the end of the connection: the last bytes and the end arrive together.
+// A made-up host with two addresses, 127.0.0.1 first and then 127.0.0.2, that no hosts file
+// needs to know.
+constexpr const char *twoAddressHost = "two-addresses.test";
+
+} // namespace
+
+// A fetch's lookup thread looks names up through here; every name but the made-up one goes on
+// to the system's own lookup.
+extern "C" int getaddrinfo(
+    const char *node, const char *service, const addrinfo *hints, addrinfo **result) noexcept
+{
+    using Lookup = int (*)(const char *, const char *, const addrinfo *, addrinfo **);
+    static const auto next = reinterpret_cast<Lookup>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (!node || std::strcmp(node, twoAddressHost) != 0)
+        return next(node, service, hints, result);
+    addrinfo *second = nullptr;
+    if (const int failed = next("127.0.0.2", service, hints, &second))
+        return failed;
+    if (const int failed = next("127.0.0.1", service, hints, result)) {
+        ::freeaddrinfo(second);
+        return failed;
+    }
+    addrinfo *last = *result;
+    while (last->ai_next)
+        last = last->ai_next;
+    last->ai_next = second;
+    return 0;
+}
+
+namespace {
+
+// A server on a loopback address that answers every connection with the same bytes, sent at
+// once and followed at once by the end of the connection: the last bytes and the end arrive
+// together. The end is an orderly close, or a reset.
 class RawAnswers
 {
 public:
-    explicit RawAnswers(QByteArray answer)
+    enum class Ending { Close, Reset };
+
+    explicit RawAnswers(QByteArray answer, Ending ending = Ending::Close,
+        const char *host = "127.0.0.1", int port = 0)
         : m_answer(std::move(answer))
+        , m_ending(ending)
+        , m_host(host)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = {};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(quint16(port));
+        ::inet_pton(AF_INET, host, &address.sin_addr);
         socklen_t length = sizeof address;
         if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length)
             || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length)
@@ -46,7 +89,10 @@ public:
         ::close(m_listener);
     }
 
-    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(m_port) + "/raw"; }
+    QByteArray url() const
+    {
+        return "http://" + m_host + ':' + QByteArray::number(m_port) + "/raw";
+    }
 
 private:
     void serve() const
@@ -61,12 +107,19 @@ private:
                 head.append(piece, n);
             }
             ::send(client, m_answer.constData(), size_t(m_answer.size()), MSG_NOSIGNAL);
-            ::shutdown(client, SHUT_WR);
+            if (m_ending == Ending::Reset) {
+                const linger resetOnClose { 1, 0 };
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &resetOnClose, sizeof resetOnClose);
+            } else {
+                ::shutdown(client, SHUT_WR);
+            }
             ::close(client);
         }
     }
 
     QByteArray m_answer;
+    Ending m_ending;
+    QByteArray m_host;
     int m_listener = -1;
     int m_port = 0;
     std::thread m_thread;
@@ -138,6 +191,7 @@ TEST_F(HttpLayer, follows_each_kind_of_redirect_to_where_its_location_points)
     m_site.add("/dir/new", fixture::page("new"));
     m_site.add("/dir/new?x=1", fixture::page("new with query"));
     m_site.add("/dir/query?x=1", fixture::page("query answered"));
+    m_site.add("/ok/%E5%8C%97?q=%41%20b", fixture::page("escapes kept"));
     struct Case
     {
         std::string from;
@@ -155,6 +209,9 @@ TEST_F(HttpLayer, follows_each_kind_of_redirect_to_where_its_location_points)
         { "/dir/with-query", fixture::redirect("new?x=1"), "new with query" },
         { "/absolute", fixture::redirect(base + "/dir/new"), "new" },
         { "/network-path", fixture::redirect(base.substr(5) + "/dir/new"), "new" },
+        { "/dir/sub/up", fixture::redirect("../new"), "new" },
+        // Routes are found by the target exactly as it arrived.
+        { "/escapes", fixture::redirect("/ok/%E5%8C%97?q=%41%20b"), "escapes kept" },
     };
     for (const Case &c : cases)
         m_site.add(c.from, c.route);
@@ -199,24 +256,44 @@ TEST(HttpLayerRaw, judges_an_answer_whose_end_comes_with_its_last_bytes)
         QByteArray answer;
         bool whole;
         QByteArray body;
+        RawAnswers::Ending ending = RawAnswers::Ending::Close;
     };
     const std::vector<Case> cases = {
         { "framed by the connection's end", ok + "\r\n<p>all of it</p>", true, "<p>all of it</p>" },
+        { "framed by the connection's end, which is reset", ok + "\r\n<p>half", false, "<p>half",
+            RawAnswers::Ending::Reset },
         { "framed by its length", ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
         { "shorter than its length", ok + "Content-Length: 40\r\n\r\nbody", false, "body" },
         { "chunks without the last one", ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n",
             false, "body" },
         { "an interim answer first",
             "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 4\r\n\r\nbody", true, "body" },
+        { "a redirect without a Location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", false,
+            "" },
+        { "a redirect to an empty Location",
+            "HTTP/1.1 301 Moved\r\nLocation: \r\nContent-Length: 0\r\n\r\n", false, "" },
         { "not HTTP", "<html>no status line</html>", false, "" },
         { "nothing", "", false, "" },
     };
     for (const Case &c : cases) {
-        const RawAnswers server(c.answer);
+        const RawAnswers server(c.answer, c.ending);
         const platform::HttpResponse response = platform::httpPerform(requestFor(server.url()));
         EXPECT_EQ(response.ok(), c.whole) << c.what << ": " << response.error.toStdString();
         EXPECT_EQ(response.body, c.body) << c.what;
     }
+}
+
+TEST(HttpLayerRaw, gives_up_on_an_address_that_never_answers_for_the_next_one)
+{
+    const fixture::SilentListener neverConnects(fixture::SilentListener::Mode::NeverConnects);
+    const RawAnswers server("HTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\nreached",
+        RawAnswers::Ending::Close, "127.0.0.2", neverConnects.port());
+    const QByteArray url = QByteArray("http://") + twoAddressHost + ':'
+        + QByteArray::number(neverConnects.port()) + "/raw";
+
+    const platform::HttpResponse response = platform::httpPerform(requestFor(url));
+    EXPECT_TRUE(response.ok()) << response.error.toStdString();
+    EXPECT_EQ(response.body, QByteArray("reached"));
 }
 
 TEST_F(HttpLayer, fetches_on_several_threads_at_once_each_get_their_own_page)
