@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -100,6 +99,7 @@ ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
     : QWidget(parent)
     , m_setup(std::move(setup))
     , m_guard(m_setup.services.messageBoxes, this)
+    , m_inputBalloon(m_setup, this)
 {
     setObjectName(u"listingsTab"_s);
     setStyleSheet(queryPanel::style({ u"listingsTab"_s, u"listingQueryPanel"_s,
@@ -240,7 +240,7 @@ void ListingsTab::connectControls()
         [this] { m_guard([this] { collectButtonClicked(); }); });
     connect(m_timer, &QTimer::timeout, this, [this] { m_guard([this] { runRound(); }); });
     connect(m_returnTrip, &QCheckBox::stateChanged, this,
-        [this] { m_guard([this] { swapStations(); }); });
+        [this] { m_guard([this] { swapStations(m_startStation, m_arriveStation); }); });
     connect(m_allSeatClasses, &QCheckBox::clicked, this,
         [this](bool checked) { m_guard([&] { allSeatClassesClicked(checked); }); });
     for (const auto &[box, code] : m_seatClassBoxes) {
@@ -264,19 +264,8 @@ void ListingsTab::connectControls()
     }
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startOrStop(); });
-    // Leaving one of these hides the balloon; deliberately not the date box: its warning stays.
-    for (QWidget *input :
-        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_train })
-        input->installEventFilter(this);
-}
-
-bool ListingsTab::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only a focus that moves within the program counts, not another window's activation.
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-        m_guard([this] { m_setup.balloon->hideBalloon(); });
-    return QWidget::eventFilter(watched, event);
+    // Deliberately not the date box: its warning stays when the focus leaves it.
+    m_inputBalloon.hideOnFocusOut({ m_startStation, m_arriveStation, m_train });
 }
 
 ListingSearchInputs ListingsTab::inputs() const
@@ -331,9 +320,7 @@ void ListingsTab::startOrStop()
         QWidget *box = problem->box == ListingSearchInput::StartStation ? m_startStation
             : problem->box == ListingSearchInput::ArriveStation         ? m_arriveStation
                                                                         : m_startDate;
-        // The focus moves first: leaving another input then hides the old balloon, not this one.
-        box->setFocus();
-        m_setup.balloon->showFor(problem->message, box);
+        m_inputBalloon.showProblem(box, problem->message);
         return;
     }
     m_timer->setInterval(ListingCollector::firstRoundDelay);
@@ -530,11 +517,4 @@ void ListingsTab::allSeatClassesClicked(bool shown)
     else
         m_gridModel->clear();
     m_grid->scrollToTop();
-}
-
-void ListingsTab::swapStations()
-{
-    const QString start = m_startStation->text();
-    m_startStation->setText(m_arriveStation->text());
-    m_arriveStation->setText(start);
 }

@@ -5,6 +5,7 @@
 // sites answer the tab's own message port.
 
 #include "common/PageFetch.h"
+#include "common/ui/SearchTab.h"
 #include "listings/ListingCollector.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
@@ -12,7 +13,6 @@
 #include "platform/Services.h"
 
 #include <QIcon>
-#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <chrono>
@@ -36,17 +36,11 @@ struct TransferListing;
 
 namespace platform {
 class DateEdit;
-class TooltipBalloon;
 } // namespace platform
 
 // What the tab needs from the main window.
-struct ListingsTabSetup
+struct ListingsTabSetup : SearchTabSetup
 {
-    platform::Services services;
-    // The main window's balloon, through which the tab reports an input that fails a check.
-    platform::TooltipBalloon *balloon = nullptr;
-    // The station names the completion list offers (filled after the window has started).
-    std::shared_ptr<const QStringList> stations;
     // The collected listings, shared with the fetches in flight.
     std::shared_ptr<ListingStore> store;
     // The data folder (ending in "/"), which holds the alert sound.
@@ -100,9 +94,6 @@ signals:
     // "时刻表/票价" of the grid's menu: the timetable of this train is wanted.
     void timetableRequested(const QString &train);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QHBoxLayout *buildQueryRow();
     QHBoxLayout *buildFilterRow();
@@ -125,7 +116,6 @@ private:
     void removeAllListings();
     void seatClassClicked(const QString &code, bool shown);
     void allSeatClassesClicked(bool shown);
-    void swapStations();
 
     ListingsTabSetup m_setup;
     // Shows what a handler raises in the error box over this tab.
@@ -137,6 +127,7 @@ private:
     QLineEdit *m_arriveStation = nullptr;
     QLineEdit *m_train = nullptr;
     platform::DateEdit *m_startDate = nullptr;
+    InputBalloon m_inputBalloon;
     QComboBox *m_dateRange = nullptr;
     QPushButton *m_collectButton = nullptr;
     std::array<QIcon, 2> m_glyphs;

@@ -13,7 +13,6 @@
 #include "remaining/TrainTypeFilter.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -74,6 +73,7 @@ const TrainTypeBox trainTypeBoxes[] = {
 RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget *parent)
     : QWidget(parent)
     , m_setup(std::move(setup))
+    , m_inputBalloon(m_setup, this)
     , m_trainTypes(std::make_unique<TrainTypeFilter>())
 {
     setObjectName(u"remainingTicketsTab"_s);
@@ -183,7 +183,7 @@ void RemainingTicketsTab::connectControls()
     connect(
         m_queryButton, &QPushButton::clicked, this, [this] { guarded([this] { startQuery(); }); });
     connect(m_returnTrip, &QCheckBox::stateChanged, this,
-        [this] { guarded([this] { swapStations(); }); });
+        [this] { guarded([this] { swapStations(m_startStation, m_arriveStation); }); });
     connect(m_allTrainTypes, &QCheckBox::clicked, this,
         [this](bool checked) { guarded([&] { allTrainTypesClicked(checked); }); });
     for (const auto &[box, letter] : m_trainTypeBoxes) {
@@ -193,19 +193,7 @@ void RemainingTicketsTab::connectControls()
     }
     m_completer->attach(m_startStation, [this] { m_arriveStation->setFocus(); });
     m_completer->attach(m_arriveStation, [this] { startQuery(); });
-    // Leaving one of the three inputs hides the balloon.
-    for (QWidget *input :
-        std::initializer_list<QWidget *> { m_startStation, m_arriveStation, m_startDate })
-        input->installEventFilter(this);
-}
-
-bool RemainingTicketsTab::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only a focus that moves within the program counts, not another window's activation.
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
-        guarded([this] { m_setup.balloon->hideBalloon(); });
-    return QWidget::eventFilter(watched, event);
+    m_inputBalloon.hideOnFocusOut({ m_startStation, m_arriveStation, m_startDate });
 }
 
 RemainingTicketInputs RemainingTicketsTab::inputs() const
@@ -237,9 +225,7 @@ void RemainingTicketsTab::startQuery()
         QWidget *box = problem->input == RemainingTicketInput::StartStation ? m_startStation
             : problem->input == RemainingTicketInput::ArriveStation         ? m_arriveStation
                                                                             : m_startDate;
-        // The focus moves first: leaving another input then hides the old balloon, not this one.
-        box->setFocus();
-        m_setup.balloon->showFor(problem->message, box);
+        m_inputBalloon.showProblem(box, problem->message);
         return;
     }
     const QString url
@@ -322,13 +308,6 @@ void RemainingTicketsTab::allTrainTypesClicked(bool shown)
     // The grid keeps its rows, all blank, and scrolls up by one.
     fillGrid(nullptr, {}, m_gridRows->rowCount());
     scrollGridUpOneRow(m_grid);
-}
-
-void RemainingTicketsTab::swapStations()
-{
-    const QString start = m_startStation->text();
-    m_startStation->setText(m_arriveStation->text());
-    m_arriveStation->setText(start);
 }
 
 void RemainingTicketsTab::onMessage(const platform::WindowMessage &message)

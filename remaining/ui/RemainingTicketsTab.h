@@ -4,13 +4,13 @@
 // the note under it. Its query worker answers the tab's own message port.
 
 #include "common/PageFetch.h"
+#include "common/ui/SearchTab.h"
 #include "platform/Cancel.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "remaining/RemainingTicket.h"
 #include "remaining/ui/RemainingTicketGrid.h"
 
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -28,17 +28,11 @@ class TrainTypeFilter;
 
 namespace platform {
 class DateEdit;
-class TooltipBalloon;
 } // namespace platform
 
 // What the tab needs from the main window.
-struct RemainingTicketsTabSetup
+struct RemainingTicketsTabSetup : SearchTabSetup
 {
-    platform::Services services;
-    // The main window's balloon, through which the tab reports an input that fails a check.
-    platform::TooltipBalloon *balloon = nullptr;
-    // The station names the completion list offers (filled after the window has started).
-    std::shared_ptr<const QStringList> stations;
     // Every query carries a token of this group; it lives as long as the tab.
     platform::CancelGroup *cancel = nullptr;
     FetchLimits fetchLimits = htmlFetchLimits;
@@ -70,9 +64,6 @@ public:
     // Checks the inputs and starts a query; a failed check shows the balloon instead.
     void startQuery();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QHBoxLayout *buildQueryRow();
     QHBoxLayout *buildFilterRow();
@@ -89,7 +80,6 @@ private:
     void queryFailed();
     void trainTypeClicked(const QString &letter, bool shown);
     void allTrainTypesClicked(bool shown);
-    void swapStations();
 
     RemainingTicketsTabSetup m_setup;
     platform::MessagePort *m_port = nullptr;
@@ -97,6 +87,7 @@ private:
     QLineEdit *m_startStation = nullptr;
     QLineEdit *m_arriveStation = nullptr;
     platform::DateEdit *m_startDate = nullptr;
+    InputBalloon m_inputBalloon;
     QCheckBox *m_returnTrip = nullptr;
     QPushButton *m_queryButton = nullptr;
     QProgressBar *m_busy = nullptr;
