@@ -81,7 +81,7 @@ bool ListingFilterTest::operator()(const TransferListing &listing)
     });
 }
 
-std::vector<const TransferListing *> newestFirst(const std::vector<TransferListing> &listings)
+std::vector<const TransferListing *> newestFirst(std::vector<const TransferListing *> listings)
 {
     // The sort reads the release times from a compact array of its own rather than from the
     // records spread over memory, and no record is moved: a refresh of thousands of listings
@@ -94,16 +94,14 @@ std::vector<const TransferListing *> newestFirst(const std::vector<TransferListi
     };
     std::vector<Key> keys;
     keys.reserve(listings.size());
-    for (const TransferListing &listing : listings)
-        keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
+    for (const TransferListing *listing : listings)
+        keys.push_back({ listing->releaseTime, isMomentText(listing->releaseTime), listing });
     std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
     });
-    std::vector<const TransferListing *> order;
-    order.reserve(keys.size());
-    for (const Key &key : keys)
-        order.push_back(key.listing);
-    return order;
+    for (size_t i = 0; i < keys.size(); ++i)
+        listings[i] = keys[i].listing;
+    return listings;
 }
 
 namespace {

@@ -54,9 +54,6 @@ const SeatClassBox seatClassBoxes[] = {
     { u"standingTickets"_s, u"站票"_s, u"ZP|"_s },
 };
 
-
-
-
 // The start button's glyphs, drawn here: a magnifier while idle, a beacon sending out
 // waves while collecting.
 QPixmap glyphCanvas()
@@ -436,8 +433,8 @@ void ListingsTab::fetchFailed(ListingSite site)
 
 // ---- the grid -------------------------------------------------------------------------
 
-// The grid shows a copy of the store taken under its lock, and nothing else: rows below
-// the kept listings are blank. A listing shown for the first time raises the alert.
+// The grid shows the store's records as they stood under its lock, and nothing else: rows
+// below the kept listings are blank. A listing shown for the first time raises the alert.
 void ListingsTab::refresh()
 {
     const ListingFilter filter { m_startDate->text(), m_dateRange->currentText(),
