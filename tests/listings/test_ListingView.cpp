@@ -81,8 +81,11 @@ TEST(ListingFilter, admits_what_the_range_and_seat_classes_allow)
 TEST(ListingOrder, puts_the_latest_release_first)
 {
     std::vector<TransferListing> listings;
+    // Texts that are no moment follow, compared code unit by code unit, whether short and
+    // plain or not.
     for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"3天前"_s, u"2011-08-19 10:05:00"_s,
-             u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
+             u"yesterday"_s, u"2011-08-19"_s, u"an older listing than all the others"_s,
+             u"2011-08-19 09:59:59"_s, u"yesterday evening"_s, u"昨天"_s })
         listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
     std::vector<const TransferListing *> records;
     for (const TransferListing &l : listings)
@@ -92,7 +95,8 @@ TEST(ListingOrder, puts_the_latest_release_first)
         order << l->releaseTime;
     EXPECT_EQ(order,
         QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
-            u"2011-08-18 23:00:00"_s, u"3天前"_s }));
+            u"2011-08-18 23:00:00"_s, u"昨天"_s, u"yesterday evening"_s, u"yesterday"_s,
+            u"an older listing than all the others"_s, u"3天前"_s }));
 }
 
 TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
