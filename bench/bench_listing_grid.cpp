@@ -63,7 +63,7 @@ void BM_RefreshListingGrid(benchmark::State &state)
     grid.setModel(&model);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     const ListingFilter filter { u"2011-08-19"_s, u"20 天之内"_s, initialSeatTypeFilter };
-    std::vector<TransferListing> kept; // kept between refreshes, as the window keeps it
+    std::vector<SharedListing> kept; // kept between refreshes, as the window keeps it
     int refresh = 0;
     const auto refreshGrid = [&] {
         bool anyNew = false;
@@ -72,7 +72,9 @@ void BM_RefreshListingGrid(benchmark::State &state)
         if (!grid.selectionModel()->hasSelection())
             grid.selectRow(count / 2);
     };
-    // One refresh before timing, so the first timed one does not pay for the grid's start.
+    // One refresh of each store before timing, so that no timed one pays for the grid's start
+    // or for the first display of a store's listings, which marks them all alerted.
+    refreshGrid();
     refreshGrid();
     for (auto _ : state) {
         refreshGrid();
@@ -96,13 +98,16 @@ void BM_ClearListingGrid(benchmark::State &state)
     QTableView grid;
     grid.setModel(&model);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    const auto everyListing = [](const TransferListing &) { return true; };
+    bool anyNew = false;
+    std::vector<SharedListing> all;
     // One fill and emptying before timing, so the grid has started.
-    std::vector<TransferListing> first = store.snapshot();
-    model.showListings(first, now);
+    store.takeForDisplay(everyListing, anyNew, all);
+    model.showListings(all, now);
     model.clear();
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<TransferListing> all = store.snapshot();
+        store.takeForDisplay(everyListing, anyNew, all);
         model.showListings(all, now);
         grid.selectRow(count / 2);
         state.ResumeTiming();

@@ -3,8 +3,9 @@
 // The transfer listings collected so far, with the addresses already accepted and the
 // number the next listing takes. All three sit behind one lock, so that a listing source
 // tests, numbers and records a listing in one locked stretch and two sources can never
-// accept the same address or hand out the same number. Nothing here hands out a
-// reference into the list: readers get copies.
+// accept the same address or hand out the same number. A record in the list never
+// changes: a change puts an altered copy in its place. Readers get copies of the records,
+// or shares of them, which stay as they were when handed out.
 
 #include "listings/TransferListing.h"
 #include "platform/ThreadList.h"
@@ -36,10 +37,11 @@ public:
     // alerted is marked alerted, and `anyNew` tells whether there was one.
     std::vector<TransferListing> takeForDisplay(
         const std::function<bool(const TransferListing &)> &keep, bool &anyNew);
-    // The same into `kept`, which is emptied first and whose storage is reused: a caller
-    // that refreshes often with thousands of records then allocates nothing for them.
+    // The same as shares of the records, into `kept`, which is emptied first and whose
+    // storage is reused: a caller that refreshes often with thousands of records then copies
+    // and allocates nothing for them.
     void takeForDisplay(const std::function<bool(const TransferListing &)> &keep, bool &anyNew,
-        std::vector<TransferListing> &kept);
+        std::vector<SharedListing> &kept);
 
     // Marks the listing with this id as viewed (its "new" mark goes) and returns its
     // address; nullopt when no listing has this id.
@@ -59,7 +61,7 @@ public:
 
 private:
     mutable std::recursive_mutex m_mutex;
-    std::vector<TransferListing> m_listings;
+    std::vector<SharedListing> m_listings;
     platform::CaseInsensitiveStringList m_seenUrls;
     qint32 m_nextListingId = 0;
 };

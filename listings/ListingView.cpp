@@ -7,6 +7,7 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -81,29 +82,63 @@ bool ListingFilterTest::operator()(const TransferListing &listing)
     });
 }
 
-std::vector<const TransferListing *> newestFirst(const std::vector<TransferListing> &listings)
+namespace {
+
+// A release time as the sort below reads it. A text of at most 24 code units under 0x100, as
+// moment texts are, is also packed eight units to a word, in order and padded with zeros:
+// two packed texts then compare as their words and, where those are equal, their lengths,
+// exactly as they compare code unit by code unit, without reading the texts themselves from
+// records spread over memory. With thousands of listings, a sort that reads them waits on
+// memory far more than it compares, and more so the more listings there are.
+struct ReleaseKey
 {
-    // The sort reads the release times from a compact array of its own rather than from the
-    // records spread over memory, and no record is moved: a refresh of thousands of listings
-    // stays cheap.
-    struct Key
+    static constexpr qsizetype packedUnits = 24;
+
+    explicit ReleaseKey(const TransferListing *listing)
+        : listing(listing)
+        , length(listing->releaseTime.size())
+        , isMoment(isMomentText(listing->releaseTime))
+        , isPacked(length <= packedUnits)
     {
-        QStringView releaseTime;
-        bool isMoment;
-        const TransferListing *listing;
-    };
-    std::vector<Key> keys;
-    keys.reserve(listings.size());
-    for (const TransferListing &listing : listings)
-        keys.push_back({ listing.releaseTime, isMomentText(listing.releaseTime), &listing });
-    std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-        return compareReleaseTimes(a.releaseTime, a.isMoment, b.releaseTime, b.isMoment) < 0;
-    });
-    std::vector<const TransferListing *> order;
-    order.reserve(keys.size());
-    for (const Key &key : keys)
-        order.push_back(key.listing);
-    return order;
+        const QString &text = listing->releaseTime;
+        for (qsizetype i = 0; i < text.size() && isPacked; ++i) {
+            const char16_t unit = text[i].unicode();
+            isPacked = unit <= 0xff;
+            if (isPacked)
+                packed[size_t(i / 8)] |= quint64(unit) << (8 * (7 - i % 8));
+        }
+    }
+
+    // Whether this release time is the later of the two, as compareReleaseTimes orders them.
+    bool isLaterThan(const ReleaseKey &other) const
+    {
+        if (isPacked && other.isPacked && isMoment == other.isMoment) {
+            if (packed != other.packed)
+                return packed > other.packed;
+            return length > other.length;
+        }
+        return compareReleaseTimes(
+                   listing->releaseTime, isMoment, other.listing->releaseTime, other.isMoment)
+            < 0;
+    }
+
+    const TransferListing *listing;
+    std::array<quint64, 3> packed {};
+    qsizetype length;
+    bool isMoment;
+    bool isPacked;
+};
+
+} // namespace
+
+std::vector<const TransferListing *> newestFirst(std::vector<const TransferListing *> listings)
+{
+    std::vector<ReleaseKey> keys(listings.begin(), listings.end());
+    std::stable_sort(keys.begin(), keys.end(),
+        [](const ReleaseKey &a, const ReleaseKey &b) { return a.isLaterThan(b); });
+    for (size_t i = 0; i < keys.size(); ++i)
+        listings[i] = keys[i].listing;
+    return listings;
 }
 
 namespace {

@@ -62,8 +62,8 @@ private:
     QHash<QString, bool> m_dates;
 };
 
-// The listings latest release time first, as pointers into `listings`.
-std::vector<const TransferListing *> newestFirst(const std::vector<TransferListing> &listings);
+// The listings latest release time first.
+std::vector<const TransferListing *> newestFirst(std::vector<const TransferListing *> listings);
 
 // The entries of the date-range box: "1 天之内" to "20 天之内".
 inline constexpr int dateRangeEntries = 20;

@@ -3,6 +3,7 @@
 // One collected transfer listing, the record the listing store, view and grid share.
 
 #include <QString>
+#include <memory>
 
 // One transfer listing.
 struct TransferListing
@@ -21,6 +22,10 @@ struct TransferListing
     QString newMark;
     bool alerted = false;
 };
+
+// A listing as the store holds it and hands it to the grid: shared, and never changed
+// (a change puts an altered copy in its place).
+using SharedListing = std::shared_ptr<const TransferListing>;
 
 // Newest first by release time (compareReleaseTimes, Filters.h): -1 when item1's release
 // time text is the greater, 1 when the smaller; 0 when either is missing.

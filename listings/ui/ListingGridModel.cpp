@@ -7,6 +7,43 @@
 #include <QHash>
 #include <algorithm>
 
+namespace {
+
+// Sets the row in `rows` (the records of `listings` in row order) of each listing shown
+// before that is a key of `newRowOf`; one no longer shown keeps its -1. A listing still shown
+// is most often the very record shown before, found by its address alone. Only one not found
+// so (gone, or changed, which puts an altered copy in its place) is looked for by its id,
+// which is unique; that reads the id of every listing, in the order they lie in memory.
+void findNewRows(QHash<const TransferListing *, int> &newRowOf,
+    const std::vector<SharedListing> &listings, const std::vector<const TransferListing *> &rows)
+{
+    qsizetype missing = newRowOf.size();
+    for (int row = 0; row < int(rows.size()) && missing > 0; ++row) {
+        const auto wanted = newRowOf.find(rows[size_t(row)]);
+        if (wanted != newRowOf.end()) {
+            *wanted = row;
+            --missing;
+        }
+    }
+    if (missing == 0)
+        return;
+    QHash<QString, const TransferListing *> missingById;
+    for (auto wanted = newRowOf.cbegin(); wanted != newRowOf.cend(); ++wanted) {
+        if (*wanted < 0)
+            missingById.insert(wanted.key()->id, wanted.key());
+    }
+    for (size_t i = 0; i < listings.size() && !missingById.isEmpty(); ++i) {
+        const auto wanted = missingById.constFind(listings[i]->id);
+        if (wanted != missingById.cend()) {
+            const auto row = std::find(rows.begin(), rows.end(), listings[i].get());
+            newRowOf[*wanted] = int(row - rows.begin());
+            missingById.erase(wanted);
+        }
+    }
+}
+
+} // namespace
+
 int ListingGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -53,9 +90,13 @@ const TransferListing *ListingGridModel::listingAt(int row) const
     return row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)] : nullptr;
 }
 
-void ListingGridModel::showListings(std::vector<TransferListing> &listings, const QDateTime &now)
+void ListingGridModel::showListings(std::vector<SharedListing> &listings, const QDateTime &now)
 {
-    std::vector<const TransferListing *> rows = newestFirst(listings);
+    std::vector<const TransferListing *> rows;
+    rows.reserve(listings.size());
+    for (const SharedListing &listing : listings)
+        rows.push_back(listing.get());
+    rows = newestFirst(std::move(rows));
     const int newCount = std::max(int(rows.size()), listingGridMinimumRows);
 
     // The rows move as in a sort, with the row count unchanged: rows the new listings need
@@ -69,23 +110,19 @@ void ListingGridModel::showListings(std::vector<TransferListing> &listings, cons
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    QHash<QString, int> newRowOf;
+    // Keyed by the records shown so far, which m_listings keeps alive until the swap below.
+    QHash<const TransferListing *, int> newRowOf;
     for (const QModelIndex &index : before) {
         if (const TransferListing *listing = listingAt(index.row()))
-            newRowOf.insert(listing->id, -1);
+            newRowOf.insert(listing, -1);
     }
-    if (!newRowOf.isEmpty()) {
-        for (int row = 0; row < int(rows.size()); ++row) {
-            const auto wanted = newRowOf.find(rows[size_t(row)]->id);
-            if (wanted != newRowOf.end())
-                *wanted = row;
-        }
-    }
+    if (!newRowOf.isEmpty())
+        findNewRows(newRowOf, listings, rows);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &index : before) {
         const TransferListing *listing = listingAt(index.row());
-        const int row = listing ? newRowOf.value(listing->id, -1) : -1;
+        const int row = listing ? newRowOf.value(listing, -1) : -1;
         after.append(row < 0 ? QModelIndex() : createIndex(row, index.column()));
     }
     m_listings.swap(listings);
@@ -107,6 +144,6 @@ void ListingGridModel::showListings(std::vector<TransferListing> &listings, cons
 
 void ListingGridModel::clear()
 {
-    std::vector<TransferListing> none;
+    std::vector<SharedListing> none;
     showListings(none, m_now);
 }

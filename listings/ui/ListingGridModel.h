@@ -24,9 +24,9 @@ public:
     // Shows `listings` newest first, their release times relative to `now`; every row below
     // them is blank. A row stands for its listing, not for its place: the selection, and any
     // other persistent index, follows the listing to its new row, and an index on a listing
-    // no longer shown, or on a blank row, becomes invalid. The model keeps the records;
+    // no longer shown, or on a blank row, becomes invalid. The model keeps the shares;
     // `listings` is left with those shown before, so that its storage serves the next refresh.
-    void showListings(std::vector<TransferListing> &listings, const QDateTime &now);
+    void showListings(std::vector<SharedListing> &listings, const QDateTime &now);
     // Shows no listing.
     void clear();
 
@@ -35,8 +35,8 @@ public:
     int listingCount() const { return int(m_rows.size()); }
 
 private:
-    std::vector<TransferListing> m_listings;
-    // The shown listings in row order, pointing into m_listings.
+    std::vector<SharedListing> m_listings;
+    // The shown listings in row order, those of m_listings.
     std::vector<const TransferListing *> m_rows;
     QDateTime m_now;
     // While the rows change, the row count is held at least at this.

@@ -428,8 +428,8 @@ void ListingsTab::fetchFailed(ListingSite site)
 
 // ---- the grid -------------------------------------------------------------------------
 
-// The grid shows a copy of the store taken under its lock, and nothing else: rows below
-// the kept listings are blank. A listing shown for the first time raises the alert.
+// The grid shows the store's records as they stood under its lock, and nothing else: rows
+// below the kept listings are blank. A listing shown for the first time raises the alert.
 void ListingsTab::refresh()
 {
     const ListingFilter filter { m_startDate->text(), m_dateRange->currentText(),

@@ -7,6 +7,7 @@
 #include "common/PageFetch.h"
 #include "common/ui/SearchTab.h"
 #include "listings/ListingCollector.h"
+#include "listings/TransferListing.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Messages.h"
@@ -32,7 +33,6 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class StationCompleter;
-struct TransferListing;
 
 namespace platform {
 class DateEdit;
@@ -146,5 +146,5 @@ private:
     QTimer *m_timer = nullptr;
     // The listings of a refresh are gathered here; the grid's model hands back the storage
     // of those it showed before, so that a refresh of thousands of listings reuses it.
-    std::vector<TransferListing> m_shown;
+    std::vector<SharedListing> m_shown;
 };

@@ -8,6 +8,7 @@
 #include "platform/Worker.h"
 #include "tests/support/FixtureServer.h"
 #include "tests/support/Printers.h"
+#include "tests/support/ThreadSanitizer.h"
 
 #include <QProcess>
 #include <cstdio>
@@ -31,7 +32,8 @@ std::string gbk(const QString &s)
     return toGbk(s).toStdString();
 }
 
-constexpr FetchLimits quickLimits { 300ms, 5s, maxPageBytes };
+// A stalled page fails soon; a page answered at once never reaches the read time-out.
+constexpr FetchLimits quickLimits { fixture::roomFor(300ms), 5s, maxPageBytes };
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv
@@ -137,7 +139,8 @@ TEST_F(Fetch, fetch_page_text_fails_a_page_beyond_its_size_or_time_cap)
     m_site.add("/big", fixture::page(std::string(5000, 'x')));
     m_site.add("/slow", fixture::trickle(std::string(1000, 'x'), 100, 100ms));
 
-    EXPECT_THROW(fetchPageText(url("/big"), {}, true, {}, { 300ms, 5s, 4096 }), platform::Error);
+    EXPECT_THROW(fetchPageText(url("/big"), {}, true, {}, { quickLimits.readTimeout, 5s, 4096 }),
+        platform::Error);
     EXPECT_THROW(
         fetchPageText(url("/slow"), {}, true, {}, { 300ms, 300ms, maxPageBytes }), platform::Error);
 }
@@ -315,7 +318,7 @@ TEST_F(Fetch, both_fetchers_raise_for_an_error_status_or_a_body_not_had_whole)
         { "/short-chunked", false },
         { "/stall", false },
     };
-    const FetchLimits limits { 300ms, 5s, maxPageBytes };
+    const FetchLimits limits = quickLimits;
     for (const Case &c : cases) {
         if (c.whole) {
             EXPECT_EQ(fetchPageBytes(url(c.target).toLatin1(), {}, limits),
@@ -436,6 +439,9 @@ TEST_F(Fetch, http_layer_refuses_schemes_other_than_http)
 // Two servers on one port would answer each other's clients at random.
 TEST_F(Fetch, the_fixture_sites_refuse_a_port_that_is_taken)
 {
+    if (fixture::underThreadSanitizer)
+        GTEST_SKIP() << "ThreadSanitizer cannot follow a process started once threads exist, "
+                        "and the fixture site's threads are running";
     m_site.add("/who", fixture::page("first"));
     EXPECT_THROW(fixture::FixtureServer second(m_site.port()), std::runtime_error);
 

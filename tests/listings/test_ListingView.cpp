@@ -81,15 +81,22 @@ TEST(ListingFilter, admits_what_the_range_and_seat_classes_allow)
 TEST(ListingOrder, puts_the_latest_release_first)
 {
     std::vector<TransferListing> listings;
+    // Texts that are no moment follow, compared code unit by code unit, whether short and
+    // plain or not.
     for (const QString &moment : { u"2011-08-18 23:00:00"_s, u"3天前"_s, u"2011-08-19 10:05:00"_s,
-             u"2011-08-19"_s, u"2011-08-19 09:59:59"_s })
+             u"yesterday"_s, u"2011-08-19"_s, u"an older listing than all the others"_s,
+             u"2011-08-19 09:59:59"_s, u"yesterday evening"_s, u"昨天"_s })
         listings.push_back(listing(u"硬卧"_s, u"2011-08-20"_s, moment));
+    std::vector<const TransferListing *> records;
+    for (const TransferListing &l : listings)
+        records.push_back(&l);
     QStringList order;
-    for (const TransferListing *l : newestFirst(listings))
+    for (const TransferListing *l : newestFirst(records))
         order << l->releaseTime;
     EXPECT_EQ(order,
         QStringList({ u"2011-08-19 10:05:00"_s, u"2011-08-19 09:59:59"_s, u"2011-08-19"_s,
-            u"2011-08-18 23:00:00"_s, u"3天前"_s }));
+            u"2011-08-18 23:00:00"_s, u"昨天"_s, u"yesterday evening"_s, u"yesterday"_s,
+            u"an older listing than all the others"_s, u"3天前"_s }));
 }
 
 TEST(ListingRow, shows_each_field_and_the_release_time_relative_to_now)
@@ -125,6 +132,15 @@ std::vector<TransferListing> released(int n, int firstId = 0)
     return listings;
 }
 
+// The listings as the store hands them out.
+std::vector<SharedListing> shares(const std::vector<TransferListing> &listings)
+{
+    std::vector<SharedListing> shared;
+    for (const TransferListing &l : listings)
+        shared.push_back(std::make_shared<const TransferListing>(l));
+    return shared;
+}
+
 TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up_to_fifty)
 {
     ListingGridModel model;
@@ -135,7 +151,8 @@ TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up
 
     std::vector<TransferListing> listings = released(3);
     std::reverse(listings.begin(), listings.end());
-    model.showListings(listings, now);
+    std::vector<SharedListing> shown = shares(listings);
+    model.showListings(shown, now);
     EXPECT_EQ(columnTexts(model, 0).mid(0, 4), (QStringList { u"0"_s, u"1"_s, u"2"_s, QString() }));
     EXPECT_EQ(columnTexts(model, 1).mid(0, 4), (QStringList { u"1"_s, u"2"_s, u"3"_s, QString() }));
     EXPECT_EQ(model.index(1, 8).data().toString(), u"1分钟前"_s);
@@ -144,7 +161,7 @@ TEST(ListingGridModel, shows_exactly_the_listings_newest_first_and_blank_rows_up
 
     // Many rows, then fewer: the rows below the fewer are blank, not left as they were.
     for (int n : { 60, 2, 0 }) {
-        std::vector<TransferListing> shown = released(n);
+        shown = shares(released(n));
         model.showListings(shown, now);
         EXPECT_EQ(model.rowCount(), std::max(n, listingGridMinimumRows)) << n;
         EXPECT_EQ(model.listingCount(), n);
@@ -158,29 +175,40 @@ TEST(ListingGridModel, an_index_follows_its_listing_and_goes_with_it)
 {
     ListingGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    std::vector<TransferListing> listings = released(55, 10);
-    model.showListings(listings, now);
+    const std::vector<SharedListing> first = shares(released(55, 10));
+    std::vector<SharedListing> shown = first;
+    model.showListings(shown, now);
     const QPersistentModelIndex second = model.index(1, 3);
     const QPersistentModelIndex last = model.index(54, 5);
 
-    // Two newer listings above them, and the last one gone.
-    listings = released(2);
-    for (TransferListing &l : listings)
+    // Two newer listings above the same records, and the last one gone.
+    std::vector<TransferListing> newer = released(2);
+    for (TransferListing &l : newer)
         l.releaseTime = now.addSecs(60).toString(momentFormat);
-    for (const TransferListing &l : released(54, 10))
-        listings.push_back(l);
-    model.showListings(listings, now);
+    shown = shares(newer);
+    shown.insert(shown.end(), first.begin(), first.end() - 1);
+    model.showListings(shown, now);
     EXPECT_EQ(second.row(), 3);
     EXPECT_EQ(second.column(), 3);
     EXPECT_EQ(second.data().toString(), u"K101"_s);
     EXPECT_EQ(model.index(3, 0).data().toString(), u"11"_s);
     EXPECT_FALSE(last.isValid());
 
-    std::vector<TransferListing> few = released(1);
-    model.showListings(few, now);
+    // Other records for the same listings, as when the store replaces a changed one, and one
+    // newer listing fewer: the index follows the id.
+    std::vector<TransferListing> again { newer[0] };
+    for (const TransferListing &l : released(54, 10))
+        again.push_back(l);
+    shown = shares(again);
+    model.showListings(shown, now);
+    EXPECT_EQ(second.row(), 2);
+    EXPECT_EQ(model.index(2, 0).data().toString(), u"11"_s);
+
+    shown = shares(released(1));
+    model.showListings(shown, now);
     const QPersistentModelIndex blankRow = model.index(20, 1);
-    std::vector<TransferListing> more = released(30);
-    model.showListings(more, now);
+    shown = shares(released(30));
+    model.showListings(shown, now);
     EXPECT_FALSE(second.isValid());
     EXPECT_FALSE(blankRow.isValid()) << "a blank row is not handed to a listing";
 }
