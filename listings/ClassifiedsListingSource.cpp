@@ -161,13 +161,12 @@ void startClassifiedsFetch(QString url, platform::WindowHandle window,
     std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
     FetchContext context, FetchLimits limits)
 {
-    const QString host = currentSites().classifiedsHost + u'/';
-    platform::startWorker([url = std::move(url), host, window, store = std::move(store),
+    platform::startWorker([url = std::move(url), window, store = std::move(store),
                               clock = std::move(clock), context = std::move(context), limits] {
         quint32 message = MsgClassifiedsFailed;
         try {
             if (store && clock) {
-                const QString page = fetchPageText(url, host, true, context, limits);
+                const QString page = fetchPageText(url, PageEncoding::Utf8, context, limits);
                 readClassifiedsPage(page, *store, clock->now());
                 message = MsgClassifiedsDone;
             }

@@ -121,7 +121,7 @@ void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
 {
     QString text;
     try {
-        text = fetchPageText(updateHost + updateDocumentPath, QString(), false, context);
+        text = fetchPageText(updateHost + updateDocumentPath, PageEncoding::Gbk, context);
     } catch (...) {
         return;
     }

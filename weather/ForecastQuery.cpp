@@ -93,7 +93,7 @@ void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchC
         ForecastReading reading;
         try {
             if (const std::optional<QString> url = forecastUrl(sites, placeCode))
-                reading = readForecastDocument(fetchPageText(*url, {}, true, context, limits));
+                reading = readForecastDocument(fetchPageText(*url, PageEncoding::Utf8, context, limits));
         } catch (...) {
             reading.finished = false;
         }
