@@ -1,7 +1,10 @@
 #include "platform/Worker.h"
 
+#include "platform/Error.h"
+
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -10,6 +13,72 @@ namespace platform {
 namespace {
 
 std::atomic<bool> g_abortRequested { false };
+
+} // namespace
+
+Failure currentFailure()
+{
+    try {
+        throw;
+    } catch (const Error &e) {
+        return Failure { e.message() };
+    } catch (const std::exception &e) {
+        return Failure { QString::fromUtf8(e.what()) };
+    } catch (...) {
+        return Failure { QStringLiteral("an unknown failure") };
+    }
+}
+
+QThreadPool &workerPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(workerThreadLimit);
+        return created;
+    }();
+    return *pool;
+}
+
+void requestAbort()
+{
+    g_abortRequested.store(true);
+}
+
+bool abortRequested()
+{
+    return g_abortRequested.load();
+}
+
+bool endWorkers(std::chrono::milliseconds timeout)
+{
+    requestAbort();
+    return workerPool().waitForDone(int(timeout.count()));
+}
+
+// One address for every hand-over rather than one per result: simpler, at the cost of telling
+// ThreadSanitizer that the window's side sees all that earlier workers wrote.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+namespace {
+char g_handOver;
+}
+void announceHandOver()
+{
+    __tsan_release(&g_handOver);
+}
+void acceptHandOver()
+{
+    __tsan_acquire(&g_handOver);
+}
+#else
+void announceHandOver()
+{ }
+void acceptHandOver()
+{ }
+#endif
+
+namespace {
 
 // Counts the workers still running so that the program can wait for them at exit.
 struct WorkerCount
@@ -57,16 +126,6 @@ void startWorker(std::function<void()> body)
         workerEnded();
         throw;
     }
-}
-
-void requestAbort()
-{
-    g_abortRequested.store(true);
-}
-
-bool abortRequested()
-{
-    return g_abortRequested.load();
 }
 
 int runningWorkers()
