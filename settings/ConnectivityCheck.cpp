@@ -1,16 +1,17 @@
 #include "settings/ConnectivityCheck.h"
 
+#include "common/ClientProxy.h"
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
-#include "common/ClientProxy.h"
 
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(settingsLog, "ambrolin.settings")
 
 namespace {
 
@@ -27,7 +28,7 @@ bool pageHasPortalWord(QByteArrayView body)
     return QString(utf8.decode(body)).contains(portalWord);
 }
 
-bool checkConnectivity(
+ConnectivityResult checkConnectivity(
     const QString &url, const FetchContext &context, std::chrono::milliseconds readTimeout)
 {
     try {
@@ -44,18 +45,18 @@ bool checkConnectivity(
         request.proxy = clientProxy(proxy);
         platform::HttpFetcher &fetcher
             = context.fetcher ? *context.fetcher : *platform::defaultHttpFetcher();
-        return pageHasPortalWord(platform::httpGet(fetcher, request).body);
+        if (pageHasPortalWord(platform::httpGet(fetcher, request).body))
+            return platform::Done {};
+        return platform::Failure { u"The page does not carry the portal's name"_s };
     } catch (...) {
-        return false;
+        return platform::currentFailure();
     }
 }
 
-void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
-    std::chrono::milliseconds readTimeout)
+QFuture<ConnectivityResult> startConnectivityCheck(
+    QString url, FetchContext context, std::chrono::milliseconds readTimeout)
 {
-    platform::startWorker(
-        [url = std::move(url), window, context = std::move(context), readTimeout] {
-            const bool passed = checkConnectivity(url, context, readTimeout);
-            platform::postMessage(window, passed ? MsgDone : MsgFailed, 0, 1);
-        });
+    return platform::runWorker([url = std::move(url), context = std::move(context), readTimeout] {
+        return checkConnectivity(url, context, readTimeout);
+    });
 }

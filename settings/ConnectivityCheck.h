@@ -5,24 +5,31 @@
 // the page came.
 
 #include "common/PageFetch.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 
 #include <QByteArrayView>
+#include <QFuture>
+#include <QLoggingCategory>
 #include <QString>
 #include <chrono>
+
+Q_DECLARE_LOGGING_CATEGORY(settingsLog)
+
+// Done when the check passed.
+using ConnectivityResult = platform::Result<platform::Done>;
 
 inline constexpr std::chrono::milliseconds connectivityReadTimeout { 5000 };
 
 // Whether the page carries the portal's name, "百度", read as GBK or as UTF-8.
 bool pageHasPortalWord(QByteArrayView body);
 
-// Fetches `url` through the proxy of `context` (or the one in force) and reports whether
-// the page carries the portal's name. Every failure (a bad port, which sends nothing, a
-// refused connection, a time-out, an error status) gives false; never raises.
-bool checkConnectivity(const QString &url, const FetchContext &context,
+// Fetches `url` through the proxy of `context` (or the one in force) and passes when the
+// page carries the portal's name. Every failure (a bad port, which sends nothing, a refused
+// connection, a time-out, an error status, a page without the name) gives its reason;
+// never raises.
+ConnectivityResult checkConnectivity(const QString &url, const FetchContext &context,
     std::chrono::milliseconds readTimeout = connectivityReadTimeout);
 
-// The check on a worker of its own: posts MsgDone (passed) or MsgFailed (failed), each
-// with lParam 1, to `window`.
-void startConnectivityCheck(QString url, platform::WindowHandle window, FetchContext context,
+// The check on the worker pool.
+QFuture<ConnectivityResult> startConnectivityCheck(QString url, FetchContext context,
     std::chrono::milliseconds readTimeout = connectivityReadTimeout);

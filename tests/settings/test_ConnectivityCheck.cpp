@@ -3,13 +3,11 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 #include "settings/ConnectivityCheck.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -114,17 +112,16 @@ TEST_F(ConnectivityCheck, a_silent_server_fails_after_the_read_timeout)
         m_site.base() + u"/silent/"_s, { nullptr, nullptr, ProxySettings {} }, 300ms));
 }
 
-TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
+TEST_F(ConnectivityCheck, the_worker_answers_passed_or_failed_with_the_reason)
 {
-    RecordedMessages window;
-    startConnectivityCheck(portal(), window.handle(), throughProxy());
-    startConnectivityCheck(portal(), window.handle(), throughProxy(u"wrong"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.received().size() == 2; }, 10000));
-    auto received = window.received();
-    std::sort(received.begin(), received.end());
-    EXPECT_EQ(
-        received, (std::vector<RecordedMessages::Entry> { { MsgDone, 1 }, { MsgFailed, 1 } }));
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    QFuture<ConnectivityResult> passing = startConnectivityCheck(portal(), throughProxy());
+    QFuture<ConnectivityResult> failing
+        = startConnectivityCheck(portal(), throughProxy(u"wrong"_s));
+    EXPECT_TRUE(passing.result());
+    const ConnectivityResult failed = failing.result();
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.reason().isEmpty());
+    EXPECT_TRUE(platform::workerPool().waitForDone(5000));
 }
 
 } // namespace
