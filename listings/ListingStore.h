@@ -7,7 +7,7 @@
 // reference into the list: readers get copies.
 
 #include "listings/TransferListing.h"
-#include "platform/ThreadList.h"
+#include "platform/CaseInsensitiveStringList.h"
 
 #include <QString>
 #include <QStringList>

@@ -14,7 +14,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <exception>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -86,10 +85,5 @@ QFutureWatcher<T> *whenFinished(QFuture<T> future, QObject *receiver, Handler ha
     watcher->setFuture(std::move(future));
     return watcher;
 }
-
-// The detached workers of before, until every feature runs on the pool.
-void startWorker(std::function<void()> body);
-int runningWorkers();
-bool waitForWorkers(std::chrono::milliseconds timeout);
 
 } // namespace platform
