@@ -46,14 +46,24 @@ bool abortRequested()
     return g_abortRequested.load();
 }
 
+void reportEscapedException(const std::exception_ptr &exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (...) {
+        qCritical("A worker raised instead of returning its result: %ls",
+            qUtf16Printable(currentFailure().reason));
+    }
+}
+
 bool endWorkers(std::chrono::milliseconds timeout)
 {
     requestAbort();
     return workerPool().waitForDone(int(timeout.count()));
 }
 
-// One address for every hand-over rather than one per result: simpler, at the cost of telling
-// ThreadSanitizer that the window's side sees all that earlier workers wrote.
+// One address for every hand-over rather than one per piece of work: simpler, at the cost of
+// telling ThreadSanitizer that each side sees all that the other wrote before.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void *addr);
 extern "C" void __tsan_release(void *addr);

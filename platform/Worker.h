@@ -11,9 +11,10 @@
 #include <QObject>
 #include <QPromise>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -36,20 +37,35 @@ bool abortRequested();
 // has passed; true when none runs any more.
 bool endWorkers(std::chrono::milliseconds timeout);
 
-// The result crosses from the worker's thread to the window's inside Qt, whose locks
-// ThreadSanitizer cannot see in the distribution's build; these tell it so. Empty in other
-// builds.
+// The work crosses from the window's thread to the worker's, and its result back, inside Qt,
+// whose locks ThreadSanitizer cannot see in the distribution's build; these tell it so.
+// Empty in other builds.
 void announceHandOver();
 void acceptHandOver();
 
+// Logs a worker that raised instead of returning its result.
+void reportEscapedException(const std::exception_ptr &exception);
+
 // Runs `work(promise)` on the pool; it may report progress on `promise`, and the future holds
-// the result it returns.
+// the result it returns (none when it raised, which it must not).
 template <typename T, typename Work> QFuture<T> runReportingWorker(Work work)
 {
-    return QtConcurrent::run(&workerPool(), [work = std::move(work)](QPromise<T> &promise) {
-        promise.addResult(work(promise));
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    std::function<void()> task = [promise, work = std::move(work)] {
+        acceptHandOver();
+        try {
+            promise->addResult(work(*promise));
+        } catch (...) {
+            reportEscapedException(std::current_exception());
+        }
         announceHandOver();
-    });
+        promise->finish();
+    };
+    announceHandOver();
+    workerPool().start(std::move(task));
+    return future;
 }
 
 // Runs `work()` on the pool; the future holds the result it returns.
