@@ -10,8 +10,6 @@
 
 #include <QApplication>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -36,11 +34,10 @@ int main(int argc, char **argv)
     }
     updateCheck.cancelAll();
 
-    // Workers still running are asked to stop; none may outlive the state it uses.
-    platform::requestAbort();
-    if (!platform::waitForWorkers(std::chrono::seconds(3))) {
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
-    }
+    // Workers still running are asked to stop, and have a bounded time to do so. Every fetch
+    // ends within one 50 ms slice of the request; a name lookup the C library cannot
+    // interrupt is not a worker (see platform/Http.cpp).
+    if (!platform::endWorkers(std::chrono::seconds(3)))
+        qWarning("Workers were still running when the program ended");
     return exitCode;
 }

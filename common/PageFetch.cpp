@@ -43,8 +43,7 @@ platform::HttpFetcher &fetcherOf(const FetchContext &context)
 
 } // namespace
 
-QByteArray fetchPageBody(
-    const QString &url, const FetchContext &context, const FetchLimits &limits)
+QByteArray fetchPageBody(const QString &url, const FetchContext &context, const FetchLimits &limits)
 {
     const ProxySettings proxy = context.proxy ? *context.proxy : proxyInForce.get();
     platform::HttpRequest request = requestWithLimits(wireUrl(url.toUtf8()), context, limits);
@@ -60,12 +59,11 @@ QByteArray fetchPageBody(
     return platform::httpGet(fetcherOf(context), request).body;
 }
 
-QString fetchPageText(const QString &url, const QString &host, bool utf8,
-    const FetchContext &context, const FetchLimits &limits)
+QString fetchPageText(const QString &url, PageEncoding encoding, const FetchContext &context,
+    const FetchLimits &limits)
 {
-    Q_UNUSED(host); // the Host header is always the URL's own
     const QByteArray body = fetchPageBody(url, context, limits);
-    return utf8 ? decodeStrictUtf8(body) : fromGbk(body);
+    return encoding == PageEncoding::Utf8 ? decodeStrictUtf8(body) : fromGbk(body);
 }
 
 QByteArray fetchPageBytes(

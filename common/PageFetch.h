@@ -44,14 +44,18 @@ struct FetchContext
     std::optional<ProxySettings> proxy;
 };
 
+// How the body of a fetched page is decoded into text.
+enum class PageEncoding {
+    Utf8, // a body that is not well-formed UTF-8 gives the empty text
+    Gbk,
+};
+
 // Fetches a page over HTTP, through the proxy of `proxyInForce` when its type is not 0, and
-// returns the body decoded as UTF-8 (a body that is not well-formed UTF-8 gives the empty
-// text) or as GBK. `host` never reaches the wire: the Host header always comes from the
-// URL. Raises platform::ConvertError for a proxy port that is not an integer (before
-// anything is sent) and platform::Error for every failed fetch, including a status of
-// 400 or above.
-QString fetchPageText(const QString &url, const QString &host, bool utf8,
-    const FetchContext &context = {}, const FetchLimits &limits = htmlFetchLimits);
+// returns the body decoded as `encoding` says. The Host header comes from the URL. Raises
+// platform::ConvertError for a proxy port that is not an integer (before anything is sent)
+// and platform::Error for every failed fetch, including a status of 400 or above.
+QString fetchPageText(const QString &url, PageEncoding encoding, const FetchContext &context = {},
+    const FetchLimits &limits = htmlFetchLimits);
 
 // The same fetch, with the body returned undecoded, for a reader that reads the bytes itself.
 QByteArray fetchPageBody(const QString &url, const FetchContext &context = {},

@@ -17,7 +17,6 @@ std::vector<std::pair<QString, QString Sites::*>> scalarKeys()
     return {
         { u"remainingTickets"_s, &Sites::remainingTickets },
         { u"classifieds"_s, &Sites::classifieds },
-        { u"classifiedsHost"_s, &Sites::classifiedsHost },
         { u"railwaySearch"_s, &Sites::railwaySearch },
         { u"railwayListing"_s, &Sites::railwayListing },
         { u"timetable"_s, &Sites::timetable },
@@ -60,7 +59,6 @@ Sites Sites::defaults()
     Sites s;
     s.remainingTickets = u"http://yupiao.huochepiao.com"_s;
     s.classifieds = u"http://bj.58.com"_s;
-    s.classifiedsHost = u"bj.58.com"_s;
     s.railwaySearch = u"http://www.huochepiao.com"_s;
     s.railwayListing = u"http://www.huochepiao.com/"_s;
     s.timetable = u"http://www.huochepiao.com"_s;

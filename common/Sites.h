@@ -16,7 +16,6 @@ struct Sites
 {
     QString remainingTickets; // remainingTickets: + "/Default.aspx?A=..."
     QString classifieds; // classifieds: + "/huochepiao/..."
-    QString classifiedsHost; // classifiedsHost: host name of those pages (the caller adds "/")
     QString railwaySearch; // railwaySearch: + "/search.asp?chufa=..."
     QString railwayListing; // railwayListing: ends in "/"; listing links are appended
     QString timetable; // timetable: + "/chaxun/result.asp?..." and "/chaxun/resultc.asp?..."

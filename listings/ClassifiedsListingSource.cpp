@@ -7,7 +7,6 @@
 #include "common/Pinyin.h"
 #include "common/Sites.h"
 #include "common/UrlEncoding.h"
-#include "common/WindowMessages.h"
 #include "listings/ListingSource.h"
 #include "listings/TransferListing.h"
 #include "platform/Worker.h"
@@ -157,23 +156,19 @@ int readClassifiedsPage(QStringView page, ListingStore &store, const QDateTime &
     return added;
 }
 
-void startClassifiedsFetch(QString url, platform::WindowHandle window,
-    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
-    FetchContext context, FetchLimits limits)
+QFuture<ListingFetchResult> startClassifiedsFetch(QString url, std::shared_ptr<ListingStore> store,
+    std::shared_ptr<const platform::Clock> clock, FetchContext context, FetchLimits limits)
 {
-    const QString host = currentSites().classifiedsHost + u'/';
-    platform::startWorker([url = std::move(url), host, window, store = std::move(store),
-                              clock = std::move(clock), context = std::move(context), limits] {
-        quint32 message = MsgClassifiedsFailed;
-        try {
-            if (store && clock) {
-                const QString page = fetchPageText(url, host, true, context, limits);
-                readClassifiedsPage(page, *store, clock->now());
-                message = MsgClassifiedsDone;
+    return platform::runWorker(
+        [url = std::move(url), store = std::move(store), clock = std::move(clock),
+            context = std::move(context), limits]() -> ListingFetchResult {
+            if (!store || !clock)
+                return platform::Failure { u"No listing store or clock to read the page with"_s };
+            try {
+                const QString page = fetchPageText(url, PageEncoding::Utf8, context, limits);
+                return readClassifiedsPage(page, *store, clock->now());
+            } catch (...) {
+                return platform::currentFailure();
             }
-        } catch (...) {
-            // Any failure, fetching or reading, is this run's failure message.
-        }
-        platform::postMessage(window, message);
-    });
+        });
 }

@@ -5,11 +5,11 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "listings/ListingStore.h"
+#include "listings/ListingSource.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -48,8 +48,7 @@ QString classifiedsReleaseTime(QStringView item, const QDateTime &now);
 QString classifiedsListingUrl(QStringView item);
 QString classifiedsTradeAddress(QStringView item);
 
-// Starts the worker: fetches `url`, reads the page into `store` and posts MsgClassifiedsDone
-// or MsgClassifiedsFailed to `window`.
-void startClassifiedsFetch(QString url, platform::WindowHandle window,
-    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
-    FetchContext context, FetchLimits limits = htmlFetchLimits);
+// Starts the worker: fetches `url` and reads the page into `store`.
+QFuture<ListingFetchResult> startClassifiedsFetch(QString url, std::shared_ptr<ListingStore> store,
+    std::shared_ptr<const platform::Clock> clock, FetchContext context,
+    FetchLimits limits = htmlFetchLimits);

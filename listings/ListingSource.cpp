@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_LOGGING_CATEGORY(listingsLog, "ambrolin.listings")
+
 std::vector<QStringView> cutItems(QStringView page, QStringView marker)
 {
     std::vector<QStringView> items;

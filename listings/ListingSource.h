@@ -1,17 +1,25 @@
 #pragma once
 
-// What the two listing sources share: the cutting of a result page into its items, and
-// the one rule by which a listing read from an item enters the listing store.
+// What the two listing sources share: the cutting of a result page into its items, the
+// one rule by which a listing read from an item enters the listing store, and what a fetch
+// of either source hands back.
 
 #include "listings/ListingStore.h"
 #include "listings/TransferListing.h"
+#include "platform/Result.h"
 
 #include <QDate>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <optional>
 #include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(listingsLog)
+
+// What a fetch of one page hands back: how many listings it added to the store.
+using ListingFetchResult = platform::Result<int>;
 
 // The items of a page: for every `marker`, the text after it and the one character that
 // follows it, up to the next marker; the last item runs to the page's end. An item is

@@ -8,7 +8,7 @@
 // or shares of them, which stay as they were when handed out.
 
 #include "listings/TransferListing.h"
-#include "platform/ThreadList.h"
+#include "platform/CaseInsensitiveStringList.h"
 
 #include <QString>
 #include <QStringList>

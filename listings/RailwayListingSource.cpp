@@ -6,7 +6,6 @@
 #include "common/PageFetch.h"
 #include "common/Sites.h"
 #include "common/UrlEncoding.h"
-#include "common/WindowMessages.h"
 #include "listings/ListingSource.h"
 #include "listings/TransferListing.h"
 #include "platform/Worker.h"
@@ -118,24 +117,20 @@ int readRailwayPage(QStringView page, ListingStore &store, const QDateTime &now,
     return added;
 }
 
-void startRailwayFetch(QByteArray url, platform::WindowHandle window,
-    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
-    FetchContext context, FetchLimits limits)
+QFuture<ListingFetchResult> startRailwayFetch(QByteArray url, std::shared_ptr<ListingStore> store,
+    std::shared_ptr<const platform::Clock> clock, FetchContext context, FetchLimits limits)
 {
     const Sites sites = currentSites();
-    platform::startWorker(
-        [url = std::move(url), window, store = std::move(store), clock = std::move(clock),
-            context = std::move(context), limits, sites] {
-            quint32 message = MsgRailwayListingsFailed;
+    return platform::runWorker(
+        [url = std::move(url), store = std::move(store), clock = std::move(clock),
+            context = std::move(context), limits, sites]() -> ListingFetchResult {
+            if (!store || !clock)
+                return platform::Failure { u"No listing store or clock to read the page with"_s };
             try {
-                if (store && clock) {
-                    const QString page = fromGbk(fetchPageBytes(url, context, limits));
-                    readRailwayPage(page, *store, clock->now(), sites);
-                    message = MsgRailwayListingsDone;
-                }
+                const QString page = fromGbk(fetchPageBytes(url, context, limits));
+                return readRailwayPage(page, *store, clock->now(), sites);
             } catch (...) {
-                // Any failure, fetching or reading, is this run's failure message.
+                return platform::currentFailure();
             }
-            platform::postMessage(window, message);
         });
 }

@@ -5,12 +5,12 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "listings/ListingStore.h"
+#include "listings/ListingSource.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -52,8 +52,8 @@ QString railwayReleaseTime(QStringView item);
 QString railwayListingUrl(QStringView item, const Sites &sites = currentSites());
 QString railwayTradeAddress(QStringView item);
 
-// Starts the worker: fetches `url` on a direct connection, reads the page (GBK) into
-// `store` and posts MsgRailwayListingsDone or MsgRailwayListingsFailed to `window`.
-void startRailwayFetch(QByteArray url, platform::WindowHandle window,
-    std::shared_ptr<ListingStore> store, std::shared_ptr<const platform::Clock> clock,
-    FetchContext context, FetchLimits limits = rawFetchLimits);
+// Starts the worker: fetches `url` on a direct connection and reads the page (GBK) into
+// `store`.
+QFuture<ListingFetchResult> startRailwayFetch(QByteArray url, std::shared_ptr<ListingStore> store,
+    std::shared_ptr<const platform::Clock> clock, FetchContext context,
+    FetchLimits limits = rawFetchLimits);

@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 
 #include <QString>
 #include <exception>
@@ -64,17 +63,5 @@ private:
     QWidget *m_parent = nullptr;
     QString m_errorPrefix;
 };
-
-// A message handler that runs guarded: what it raises is shown in the error box over
-// `parent` (the window that owns the port, and so outlives the handler).
-template <typename Handler>
-MessagePort::Handler guardedHandler(
-    std::shared_ptr<MessageBoxes> boxes, QWidget *parent, Handler handler)
-{
-    return [boxes = std::move(boxes), parent, handler = std::move(handler)](
-               const WindowMessage &message) {
-        runGuarded(*boxes, parent, [&] { handler(message); });
-    };
-}
 
 } // namespace platform

@@ -340,7 +340,9 @@ std::optional<Endpoint> addressLiteral(const QByteArray &host, quint16 port)
 
 // The addresses of `host`. A name is looked up on a thread of its own, so that a lookup that
 // hangs (a DNS server that never answers) ends nothing but itself: the request stops when
-// told, and the thread ends when the lookup does.
+// told, and the thread ends when the lookup does. It is the one thread outside the worker
+// pool, deliberately: the C library cannot interrupt a lookup, so the program's end cannot
+// wait for it.
 std::vector<Endpoint> resolve(
     const QByteArray &host, quint16 port, const Watch &watch, QString &error)
 {

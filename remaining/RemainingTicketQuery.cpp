@@ -5,7 +5,6 @@
 #include "common/PageFetch.h"
 #include "common/Sites.h"
 #include "common/UrlEncoding.h"
-#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 
@@ -13,6 +12,8 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(remainingLog, "ambrolin.remaining")
 
 namespace {
 
@@ -160,24 +161,21 @@ RemainingTicketAnswer readRemainingTicketsPage(QByteArray page)
 
 // ---- worker -------------------------------------------------------------------------
 
-void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
-    const FetchContext &context, const FetchLimits &limits)
+RemainingTicketResult runRemainingTicketQuery(
+    const QString &url, const FetchContext &context, const FetchLimits &limits)
 {
-    SharedRemainingTicketAnswer answer;
     try {
-        answer = std::make_shared<const RemainingTicketAnswer>(
-            readRemainingTicketsPage(fetchPageBody(url, context, limits)));
+        return SharedRemainingTicketAnswer(std::make_shared<const RemainingTicketAnswer>(
+            readRemainingTicketsPage(fetchPageBody(url, context, limits))));
     } catch (...) {
-        platform::postMessage(window, MsgFailed);
-        return;
+        return platform::currentFailure();
     }
-    platform::postMessage(window, MsgDone, std::any(std::move(answer)));
 }
 
-void startRemainingTicketQuery(
-    QString url, platform::WindowHandle window, FetchContext context, FetchLimits limits)
+QFuture<RemainingTicketResult> startRemainingTicketQuery(
+    QString url, FetchContext context, FetchLimits limits)
 {
-    platform::startWorker([url = std::move(url), window, context = std::move(context), limits] {
-        runRemainingTicketQuery(url, window, context, limits);
+    return platform::runWorker([url = std::move(url), context = std::move(context), limits] {
+        return runRemainingTicketQuery(url, context, limits);
     });
 }

@@ -5,14 +5,18 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 #include "remaining/RemainingTicket.h"
 
-#include <QDate>
-#include <QString>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QString>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(remainingLog)
 
 // ---- input checks -------------------------------------------------------------------
 
@@ -58,12 +62,13 @@ RemainingTicketAnswer readRemainingTicketsPage(QByteArray page);
 
 // ---- worker -------------------------------------------------------------------------
 
-// The worker's body: fetches `url` (as UTF-8), reads the page and posts MsgDone to
-// `window` with the answer inside (a SharedRemainingTicketAnswer), or MsgFailed without one
-// when anything fails, a page that is no answer included.
-void runRemainingTicketQuery(const QString &url, platform::WindowHandle window,
-    const FetchContext &context, const FetchLimits &limits);
+using RemainingTicketResult = platform::Result<SharedRemainingTicketAnswer>;
 
-// Starts runRemainingTicketQuery on a worker thread of its own.
-void startRemainingTicketQuery(QString url, platform::WindowHandle window, FetchContext context,
-    FetchLimits limits = htmlFetchLimits);
+// The worker's body: fetches `url` (as UTF-8) and reads the page into the answer; a failure
+// of any kind, a page that is no answer included, gives its reason instead.
+RemainingTicketResult runRemainingTicketQuery(
+    const QString &url, const FetchContext &context, const FetchLimits &limits);
+
+// Starts runRemainingTicketQuery on the worker pool.
+QFuture<RemainingTicketResult> startRemainingTicketQuery(
+    QString url, FetchContext context, FetchLimits limits = htmlFetchLimits);

@@ -4,13 +4,14 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/Http.h"
 #include "platform/Worker.h"
 
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(settingsLog, "ambrolin.settings")
 
 namespace {
 
@@ -27,7 +28,8 @@ bool pageHasPortalWord(QByteArrayView body)
     return QString(utf8.decode(body)).contains(portalWord);
 }
 
-bool checkConnectivity(const QString &url, const FetchContext &context, const FetchLimits &limits)
+ConnectivityResult checkConnectivity(
+    const QString &url, const FetchContext &context, const FetchLimits &limits)
 {
     try {
         const ProxySettings proxy = context.proxy ? *context.proxy : proxyInForce.get();
@@ -44,17 +46,18 @@ bool checkConnectivity(const QString &url, const FetchContext &context, const Fe
         request.proxy = clientProxy(proxy);
         platform::HttpFetcher &fetcher
             = context.fetcher ? *context.fetcher : *platform::defaultHttpFetcher();
-        return pageHasPortalWord(platform::httpGet(fetcher, request).body);
+        if (pageHasPortalWord(platform::httpGet(fetcher, request).body))
+            return platform::Done {};
+        return platform::Failure { u"The page does not carry the portal's name"_s };
     } catch (...) {
-        return false;
+        return platform::currentFailure();
     }
 }
 
-void startConnectivityCheck(
-    QString url, platform::WindowHandle window, FetchContext context, FetchLimits limits)
+QFuture<ConnectivityResult> startConnectivityCheck(
+    QString url, FetchContext context, FetchLimits limits)
 {
-    platform::startWorker([url = std::move(url), window, context = std::move(context), limits] {
-        const bool passed = checkConnectivity(url, context, limits);
-        platform::postMessage(window, passed ? MsgDone : MsgFailed, 0, 1);
+    return platform::runWorker([url = std::move(url), context = std::move(context), limits] {
+        return checkConnectivity(url, context, limits);
     });
 }

@@ -3,7 +3,6 @@
 #include "common/HtmlCutting.h"
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "timetable/TimetablePage.h"
 
 
@@ -142,16 +141,14 @@ int readStationPairPage(QStringView page, StationPairTrains &trains)
     });
 }
 
-void startStationPairQuery(QString url, platform::WindowHandle window, FetchContext context)
+QFuture<StationPairResult> startStationPairQuery(QString url, FetchContext context)
 {
-    startTimetableWorker(
-        std::move(url), window, std::move(context),
-        [](QStringView page) {
+    return startTimetableWorker<std::shared_ptr<const StationPairTrains>>(
+        std::move(url), std::move(context), [](QStringView page) {
             auto trains = std::make_shared<StationPairTrains>();
             readStationPairPage(page, *trains);
-            return std::any(std::shared_ptr<const StationPairTrains>(std::move(trains)));
-        },
-        MsgStationPairDone, MsgStationPairFailed);
+            return std::shared_ptr<const StationPairTrains>(std::move(trains));
+        });
 }
 
 QString stationPairCell(const StationPairTrain &train, int row, int column)

@@ -6,8 +6,9 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -73,10 +74,10 @@ std::optional<StationPairTrain> readStationPairRow(QStringView row);
 // (kept or not). A page without rows reads nothing.
 int readStationPairPage(QStringView page, StationPairTrains &trains);
 
-// Starts the worker: fetches `url` (converted to GBK), reads the page and posts
-// MsgStationPairDone with its trains (std::shared_ptr<const StationPairTrains>) or
-// MsgStationPairFailed to `window`. A run whose token has been cancelled posts nothing.
-void startStationPairQuery(QString url, platform::WindowHandle window, FetchContext context);
+using StationPairResult = platform::Result<std::shared_ptr<const StationPairTrains>>;
+
+// Starts the worker: fetches `url` (converted to GBK) and reads the page.
+QFuture<StationPairResult> startStationPairQuery(QString url, FetchContext context);
 
 // The grid's text of `train` shown in `row` (from 0), by column: number, train, type and
 // departure station, departure time, arrival station, arrival time, distance, travel time,

@@ -4,12 +4,16 @@
 // worker that fetches and reads a page.
 
 #include "common/PageFetch.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
+#include "platform/Worker.h"
 
+#include <QFuture>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringView>
-#include <any>
 #include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(timetableLog)
 
 // A typed value as it goes into a query address: the characters that would end, split or
 // re-read the value ("&", "=", "#", "?", "+", "%") and the blank are percent-encoded;
@@ -17,10 +21,21 @@
 // converted.
 QString encodeTypedText(QStringView text);
 
-// Starts a worker that fetches `url` (converted to GBK) on a direct connection, decodes the
-// page from GBK, hands it to `readPage` and posts `finishMessage` to `window` with what
-// `readPage` returned as its payload; any failure posts `failMessage` instead, without a
-// payload. A run whose token has been cancelled posts nothing.
-void startTimetableWorker(QString url, platform::WindowHandle window, FetchContext context,
-    std::function<std::any(QStringView page)> readPage, quint32 finishMessage,
-    quint32 failMessage);
+// Fetches `url` (converted to GBK) on a direct connection and decodes the page from GBK.
+QString fetchTimetablePage(const QString &url, const FetchContext &context);
+
+// Starts a worker that fetches the page of `url` and hands it to `readPage`; its result is
+// what `readPage` returned, or the reason of any failure.
+template <typename T>
+QFuture<platform::Result<T>> startTimetableWorker(
+    QString url, FetchContext context, std::function<T(QStringView page)> readPage)
+{
+    return platform::runWorker([url = std::move(url), context = std::move(context),
+                                   readPage = std::move(readPage)]() -> platform::Result<T> {
+        try {
+            return readPage(fetchTimetablePage(url, context));
+        } catch (...) {
+            return platform::currentFailure();
+        }
+    });
+}

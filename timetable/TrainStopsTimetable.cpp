@@ -3,7 +3,6 @@
 #include "common/HtmlCutting.h"
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "timetable/TimetablePage.h"
 
 
@@ -189,16 +188,14 @@ int readTrainStopsPage(QStringView page, TrainStops &stops)
     });
 }
 
-void startTrainStopsQuery(QString url, platform::WindowHandle window, FetchContext context)
+QFuture<TrainStopsResult> startTrainStopsQuery(QString url, FetchContext context)
 {
-    startTimetableWorker(
-        std::move(url), window, std::move(context),
-        [](QStringView page) {
+    return startTimetableWorker<std::shared_ptr<const TrainStops>>(
+        std::move(url), std::move(context), [](QStringView page) {
             auto stops = std::make_shared<TrainStops>();
             readTrainStopsPage(page, *stops);
-            return std::any(std::shared_ptr<const TrainStops>(std::move(stops)));
-        },
-        MsgTrainStopsDone, MsgTrainStopsFailed);
+            return std::shared_ptr<const TrainStops>(std::move(stops));
+        });
 }
 
 QString trainStopCell(const TrainStop &stop, int, int column)

@@ -6,8 +6,9 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -69,10 +70,10 @@ std::optional<TrainStop> readTrainStopRow(QStringView row);
 // (kept or not). A page without rows reads nothing.
 int readTrainStopsPage(QStringView page, TrainStops &stops);
 
-// Starts the worker: fetches `url` (converted to GBK), reads the page and posts
-// MsgTrainStopsDone with its stops (std::shared_ptr<const TrainStops>) or MsgTrainStopsFailed to
-// `window`. A run whose token has been cancelled posts nothing.
-void startTrainStopsQuery(QString url, platform::WindowHandle window, FetchContext context);
+using TrainStopsResult = platform::Result<std::shared_ptr<const TrainStops>>;
+
+// Starts the worker: fetches `url` (converted to GBK) and reads the page.
+QFuture<TrainStopsResult> startTrainStopsQuery(QString url, FetchContext context);
 
 // The grid's text of `stop` by column, in the order of the record's fields.
 QString trainStopCell(const TrainStop &stop, int row, int column);

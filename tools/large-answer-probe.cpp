@@ -267,7 +267,6 @@ int main(int argc, char **argv)
         }
     }
     updateCheck.cancelAll();
-    platform::requestAbort();
-    platform::waitForWorkers(std::chrono::seconds(3));
+    platform::endWorkers(std::chrono::seconds(3));
     return exitCode;
 }

@@ -90,7 +90,7 @@ site="http://127.0.0.1:$port"
   echo "railwayListing=\"$site/\""
   for key in portalHome makerHome; do echo "$key=\"$site/\""; done
   echo "makerFeedback=\"$site/feedback.html\""
-  for key in classifiedsHost makerForumHost; do echo "$key=\"127.0.0.1:$port\""; done
+  echo "makerForumHost=\"127.0.0.1:$port\""
   for i in 1 2 3 4 5; do echo "mirror$i=\"$site\""; done
 } >"$scratch/sites.ini"
 

@@ -2,7 +2,6 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 
 #include <QJsonArray>
@@ -13,6 +12,8 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(updateLog, "ambrolin.update")
 
 namespace {
 
@@ -107,36 +108,23 @@ UpdateOffer UpdateDocument::offer() const
     return { url.value_or(QString()), name.value_or(QString()), description.value_or(QString()) };
 }
 
-void startUpdateCheck(platform::WindowHandle window, FetchContext context, qint64 ownVersionDate)
+QFuture<UpdateCheckResult> startUpdateCheck(FetchContext context, qint64 ownVersionDate)
 {
     // Read here, on the GUI thread, where it is set.
     const QString host = currentSites().update;
-    platform::startWorker([window, context = std::move(context), host, ownVersionDate] {
-        runUpdateCheck(window, context, host, ownVersionDate);
+    return platform::runWorker([context = std::move(context), host, ownVersionDate] {
+        return runUpdateCheck(context, host, ownVersionDate);
     });
 }
 
-void runUpdateCheck(platform::WindowHandle window, const FetchContext &context,
-    const QString &updateHost, qint64 ownVersionDate)
+UpdateCheckResult runUpdateCheck(
+    const FetchContext &context, const QString &updateHost, qint64 ownVersionDate)
 {
-    QString text;
     try {
-        text = fetchPageText(updateHost + updateDocumentPath, QString(), false, context);
+        return readUpdateDocument(
+            fetchPageText(updateHost + updateDocumentPath, PageEncoding::Gbk, context),
+            ownVersionDate);
     } catch (...) {
-        return;
-    }
-    const UpdateDocument document = readUpdateDocument(text, ownVersionDate);
-    switch (document.outcome) {
-    case Outcome::Nothing:
-        break;
-    case Outcome::Newer:
-        platform::postMessage(window, MsgUpdateAnswer, document.offer());
-        break;
-    case Outcome::NotNewer:
-        platform::postMessage(window, MsgUpdateAnswer, 0, 0);
-        break;
-    case Outcome::Unreadable:
-        platform::postMessage(window, MsgUpdateUnreadable, 0, 1);
-        break;
+        return platform::currentFailure();
     }
 }

@@ -3,7 +3,6 @@
 #include "common/ClientProxy.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 #include "platform/SignedFile.h"
@@ -228,17 +227,18 @@ void downloadUpdate(const DownloadJob &job, const std::function<void(int percent
     writeExecutable(target.absoluteFilePath(), *content);
 }
 
-void startUpdateDownload(DownloadJob job, platform::WindowHandle window)
+QFuture<DownloadResult> startUpdateDownload(DownloadJob job)
 {
-    platform::startWorker([job = std::move(job), window] {
-        try {
-            downloadUpdate(
-                job, [window](int percent) { platform::postMessage(window, MsgDone, 0, percent); });
-            platform::postMessage(window, MsgDone, 0, 100);
-        } catch (const DownloadError &e) {
-            platform::postMessage(window, MsgFailed, 0, qintptr(e.failure()));
-        } catch (...) {
-            platform::postMessage(window, MsgFailed, 0, qintptr(DownloadFailure::TransferFailed));
-        }
-    });
+    return platform::runReportingWorker<DownloadResult>(
+        [job = std::move(job)](QPromise<DownloadResult> &promise) -> DownloadResult {
+            try {
+                downloadUpdate(job, [&promise](int percent) { promise.setProgressValue(percent); });
+                return platform::Done {};
+            } catch (const DownloadError &e) {
+                return DownloadFailed { e.failure(), e.message() };
+            } catch (...) {
+                return DownloadFailed { DownloadFailure::TransferFailed,
+                    platform::currentFailure().reason };
+            }
+        });
 }

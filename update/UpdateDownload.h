@@ -7,10 +7,11 @@
 
 #include "common/PageFetch.h"
 #include "platform/Error.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,8 +36,8 @@ struct DownloadJob
     DownloadLimits limits;
 };
 
-// Why a download failed: the lParam of the worker's MsgFailed.
-enum class DownloadFailure : qintptr {
+// Why a download failed, as the window tells the user.
+enum class DownloadFailure {
     // No whole answer from the server: connection, status, redirect, time-out, size.
     TransferFailed = 1,
     // The file is no signed program for this machine, or not to be saved under its name.
@@ -44,6 +45,15 @@ enum class DownloadFailure : qintptr {
     // The checked file could not be written beside the program (space, permissions).
     FileNotWritten = 3,
 };
+
+// A failed download's kind, with its reason for the log.
+struct DownloadFailed
+{
+    DownloadFailure kind = DownloadFailure::TransferFailed;
+    QString reason;
+};
+
+using DownloadResult = platform::Result<platform::Done, DownloadFailed>;
 
 // A download failure that is not the transfer's.
 class DownloadError : public platform::Error
@@ -84,7 +94,6 @@ bool isElfForThisMachine(QByteArrayView file);
 // transfer's failures; the target is then left as it was, and no temporary file remains.
 void downloadUpdate(const DownloadJob &job, const std::function<void(int percent)> &progress);
 
-// The download on a worker of its own: posts MsgDone with the percent (below 100) while
-// the body arrives, MsgDone with 100 once the file is written, or MsgFailed with the
-// DownloadFailure.
-void startUpdateDownload(DownloadJob job, platform::WindowHandle window);
+// The download on the worker pool; its progress value is the percent received (below 100)
+// while the body arrives.
+QFuture<DownloadResult> startUpdateDownload(DownloadJob job);

@@ -3,7 +3,6 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 
 #include <QJsonDocument>
@@ -13,6 +12,8 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(weatherLog, "ambrolin.weather")
 
 namespace {
 
@@ -85,19 +86,22 @@ std::optional<QString> forecastUrl(const Sites &sites, const QString &placeCode)
     return sites.weather + u"/data/"_s + placeCode + u".html"_s;
 }
 
-void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchContext context,
-    FetchLimits limits, Sites sites)
+QFuture<ForecastResult> startForecastQuery(
+    QString placeCode, FetchContext context, FetchLimits limits, Sites sites)
 {
-    platform::startWorker([placeCode = std::move(placeCode), window, context = std::move(context),
-                              limits, sites = std::move(sites)] {
-        ForecastReading reading;
+    return platform::runWorker([placeCode = std::move(placeCode), context = std::move(context),
+                                   limits, sites = std::move(sites)]() -> ForecastResult {
+        const std::optional<QString> url = forecastUrl(sites, placeCode);
+        if (!url)
+            return platform::Failure { u"'%1' is no place code"_s.arg(placeCode) };
         try {
-            if (const std::optional<QString> url = forecastUrl(sites, placeCode))
-                reading = readForecastDocument(fetchPageText(*url, {}, true, context, limits));
+            ForecastReading reading
+                = readForecastDocument(fetchPageText(*url, PageEncoding::Utf8, context, limits));
+            if (!reading.finished)
+                return platform::Failure { u"The forecast document does not read"_s };
+            return std::move(reading.days);
         } catch (...) {
-            reading.finished = false;
+            return platform::currentFailure();
         }
-        platform::postMessage(
-            window, reading.finished ? MsgDone : MsgFailed, std::move(reading.days));
     });
 }

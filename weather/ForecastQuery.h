@@ -1,15 +1,18 @@
 #pragma once
 
-// The forecast query: fetches the forecast document of one place, reads its days and
-// posts them to the window inside MsgDone or MsgFailed.
+// The forecast query: fetches the forecast document of one place and reads its days.
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "platform/Messages.h"
+#include "platform/Result.h"
 
+#include <QFuture>
+#include <QLoggingCategory>
 #include <QString>
 #include <optional>
 #include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(weatherLog)
 
 // One forecast day.
 struct ForecastDay
@@ -21,14 +24,14 @@ struct ForecastDay
     friend bool operator==(const ForecastDay &, const ForecastDay &) = default;
 };
 
-// The payload of both answers of the query: the days read, in order (on a failure, those
-// read before it).
+// The answer of the query: the days read, in order.
 using ForecastDays = std::vector<ForecastDay>;
+using ForecastResult = platform::Result<ForecastDays>;
 
 inline constexpr int forecastDocumentDays = 6;
 
 // What a forecast document holds: the days read, in order, and whether the reading
-// counts as done (MsgDone) or failed (MsgFailed). A "weatherinfo" that is not an object
+// counts as done or failed. A "weatherinfo" that is not an object
 // is done with no days; a text that is not a JSON object, a missing "weatherinfo" or a
 // missing day member fails, keeping the days read before it.
 struct ForecastReading
@@ -43,7 +46,7 @@ ForecastReading readForecastDocument(const QString &document);
 // which never goes into an address.
 std::optional<QString> forecastUrl(const Sites &sites, const QString &placeCode);
 
-// Starts the query on a worker of its own; nobody keeps, stops or waits for it. It posts
-// MsgDone or MsgFailed with the ForecastDays read to `window`.
-void startForecastQuery(QString placeCode, platform::WindowHandle window, FetchContext context,
+// Starts the query on the worker pool: the days of a document that reads as done, or the
+// reason of a failure (a failed reading included).
+QFuture<ForecastResult> startForecastQuery(QString placeCode, FetchContext context,
     FetchLimits limits = htmlFetchLimits, Sites sites = currentSites());

@@ -36,9 +36,8 @@ MainWindowSetup programWindowSetup(platform::CancelGroup &updateCheck)
     setup.services = platform::Services::production();
     setup.unpackDataFiles
         = [](const QString &dir, QStringList &stations) { unpackDataFiles(dir, stations); };
-    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher](
-                                 platform::WindowHandle handle) {
-        startUpdateCheck(handle, FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
+    setup.startUpdateCheck = [&updateCheck, fetcher = setup.services.fetcher] {
+        return startUpdateCheck(FetchContext { fetcher, updateCheck.newToken(), std::nullopt });
     };
     // Closing the update window after a completed download ends the program.
     setup.showUpdateWindow = [services = setup.services](QWidget *owner, const UpdateOffer &offer) {

@@ -3,7 +3,6 @@
 #include "app/HistoryFile.h"
 #include "common/DataFiles.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "common/WorkingSet.h"
 #include "listings/ListingStore.h"
 #include "listings/ui/ListingsTab.h"
@@ -12,6 +11,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/IniFile.h"
 #include "platform/TrayIcon.h"
+#include "platform/Worker.h"
 #include "remaining/ui/RemainingTicketsTab.h"
 
 #include <QCloseEvent>
@@ -29,9 +29,6 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget *parent)
     , m_guard(m_setup.services.messageBoxes, this)
     , m_store(std::make_shared<ListingStore>())
 {
-    m_port = new platform::MessagePort(this,
-        platform::guardedHandler(m_setup.services.messageBoxes, this,
-            [this](const platform::WindowMessage &m) { onMessage(m); }));
     m_protection = std::make_unique<platform::DataProtection>(m_setup.protectionKeyFolder.isEmpty()
             ? platform::DataProtection::defaultKeyFolder()
             : m_setup.protectionKeyFolder);
@@ -97,7 +94,12 @@ void MainWindow::startUp()
         // The history file comes first, so that the update check already uses the stored proxy.
         m_guard([this] { readHistory(); });
         if (m_setup.startUpdateCheck)
-            m_guard([this] { m_setup.startUpdateCheck(handle()); });
+            m_guard([this] {
+                platform::whenFinished(
+                    m_setup.startUpdateCheck(), this, [this](const UpdateCheckResult &result) {
+                        m_guard([&] { updateCheckEnded(result); });
+                    });
+            });
         if (m_setup.unpackDataFiles)
             m_guard([this] { m_setup.unpackDataFiles(m_dataFolder, *m_stations); });
     }
@@ -163,26 +165,25 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 // ---- the update check's answers -------------------------------------------------------
 
-void MainWindow::onMessage(const platform::WindowMessage &message)
+// A check that could not fetch the document, or found nothing newer, says nothing.
+void MainWindow::updateCheckEnded(const UpdateCheckResult &result)
 {
-    if (message.msg == MsgUpdateAnswer)
-        onUpdateAnswer(message);
-    else if (message.msg == MsgUpdateUnreadable)
-        onUpdateUnreadable(message);
-}
-
-void MainWindow::onUpdateAnswer(const platform::WindowMessage &message)
-{
-    const auto *offer = message.payloadAs<UpdateOffer>();
-    if (message.lParam != 1 || !offer || !m_setup.showUpdateWindow)
+    if (!result) {
+        qCWarning(updateLog).noquote() << "The update check failed:" << result.reason();
         return;
-    m_guard([this, offer = *offer] { m_setup.showUpdateWindow(this, offer); });
-}
-
-void MainWindow::onUpdateUnreadable(const platform::WindowMessage &message)
-{
-    if (message.lParam != 1)
-        return;
-    m_setup.services.messageBoxes->information(
-        this, QStringLiteral("无法读取新版本的升级信息，请稍后再试。"));
+    }
+    switch (result->outcome) {
+    case UpdateDocument::Outcome::Newer:
+        if (m_setup.showUpdateWindow)
+            m_guard([&] { m_setup.showUpdateWindow(this, result->offer()); });
+        break;
+    case UpdateDocument::Outcome::Unreadable:
+        qCWarning(updateLog) << "The update document cannot be read";
+        m_setup.services.messageBoxes->information(
+            this, QStringLiteral("无法读取新版本的升级信息，请稍后再试。"));
+        break;
+    case UpdateDocument::Outcome::Nothing:
+    case UpdateDocument::Outcome::NotNewer:
+        break;
+    }
 }

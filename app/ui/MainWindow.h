@@ -6,11 +6,12 @@
 
 #include "common/PageFetch.h"
 #include "platform/Cancel.h"
-#include "platform/Messages.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Services.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateOffer.h"
 
+#include <QFuture>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -41,9 +42,8 @@ class TooltipBalloon;
 struct MainWindowSetup
 {
     platform::Services services;
-    // Starts the update check, which answers this window with MsgUpdateAnswer /
-    // MsgUpdateUnreadable.
-    std::function<void(platform::WindowHandle)> startUpdateCheck;
+    // Starts the update check, whose answer this window acts on.
+    std::function<QFuture<UpdateCheckResult>()> startUpdateCheck;
     // Writes the data files into the data folder and fills the station list.
     std::function<void(const QString &dir, QStringList &stations)> unpackDataFiles;
     // Opens the update window over the main window (modal) with the offer of the update check.
@@ -68,7 +68,6 @@ public:
     explicit MainWindow(MainWindowSetup setup, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    platform::WindowHandle handle() const { return m_port->handle(); }
     bool isStarted() const { return m_started; }
 
     // The data folder of this run, ending in "/" (empty when there is none).
@@ -97,9 +96,7 @@ private:
     void readHistory();
     void showHistoryInputs(const HistoryInputs &in);
     bool saveHistory();
-    void onMessage(const platform::WindowMessage &message);
-    void onUpdateAnswer(const platform::WindowMessage &message);
-    void onUpdateUnreadable(const platform::WindowMessage &message);
+    void updateCheckEnded(const UpdateCheckResult &result);
 
     // The shell (MainWindowShell.cpp).
     void buildLayout();
@@ -121,7 +118,6 @@ private:
     MainWindowSetup m_setup;
     // Shows what a handler raises in the error box over this window.
     platform::HandlerGuard m_guard;
-    platform::MessagePort *m_port = nullptr;
     std::unique_ptr<platform::DataProtection> m_protection;
     std::unique_ptr<platform::IniFile> m_history;
     // The data folder, why it is not used in this run (empty: it is), and the folder of this

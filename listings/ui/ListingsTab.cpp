@@ -1,7 +1,6 @@
 #include "listings/ui/ListingsTab.h"
 
 #include "common/SoundPlayback.h"
-#include "common/WindowMessages.h"
 #include "common/ui/GridScrolling.h"
 #include "common/ui/QueryPanel.h"
 #include "common/ui/StationCompleter.h"
@@ -13,6 +12,7 @@
 #include "platform/DateEdit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/TooltipBalloon.h"
+#include "platform/Worker.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,9 +104,6 @@ ListingsTab::ListingsTab(ListingsTabSetup setup, QWidget *parent)
     setObjectName(u"listingsTab"_s);
     setStyleSheet(queryPanel::style({ u"listingsTab"_s, u"listingQueryPanel"_s,
         u"listingCompletionList"_s, u"collectButton"_s, u"listingGrid"_s }));
-    m_port = new platform::MessagePort(this,
-        platform::guardedHandler(m_setup.services.messageBoxes, this,
-            [this](const platform::WindowMessage &m) { onMessage(m); }));
 
     QWidget *panel = queryPanel::newPanel(u"listingQueryPanel"_s, this);
 
@@ -366,50 +363,39 @@ void ListingsTab::runRound()
         startFetch(site, in);
 }
 
-// A fetch that cannot be started ends as a failed one does: its failure message ends the
-// site's fetch, so the site is never left blocked.
+// A fetch that cannot be started ends as a failed one does, and as late: its failure ends
+// the site's fetch, so the site is never left blocked.
 void ListingsTab::startFetch(ListingSite site, const ListingSearchInputs &in)
 {
     FetchContext context;
     context.fetcher = m_setup.services.fetcher;
     context.cancel = m_setup.cancel->newToken();
-    const bool classifieds = site == ListingSite::Classifieds;
+    QFuture<ListingFetchResult> fetch;
     try {
-        if (classifieds) {
-            startClassifiedsFetch(
+        if (site == ListingSite::Classifieds) {
+            fetch = startClassifiedsFetch(
                 classifiedsSearchUrl(in.startStation, in.arriveStation, in.train, in.startDate),
-                m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
-                m_setup.fetchLimits);
+                m_setup.store, m_setup.services.clock, std::move(context), m_setup.fetchLimits);
         } else {
-            startRailwayFetch(
+            fetch = startRailwayFetch(
                 railwaySearchUrl(in.startStation, in.arriveStation, in.train, in.startDate),
-                m_port->handle(), m_setup.store, m_setup.services.clock, std::move(context),
+                m_setup.store, m_setup.services.clock, std::move(context),
                 m_setup.directFetchLimits);
         }
     } catch (...) {
-        platform::postMessage(
-            m_port->handle(), classifieds ? MsgClassifiedsFailed : MsgRailwayListingsFailed);
+        fetch = QtFuture::makeReadyFuture(ListingFetchResult(platform::currentFailure()));
     }
+    platform::whenFinished(std::move(fetch), this, [this, site](const ListingFetchResult &result) {
+        m_guard([&] { fetchEnded(site, result); });
+    });
 }
 
-void ListingsTab::onMessage(const platform::WindowMessage &message)
+void ListingsTab::fetchEnded(ListingSite site, const ListingFetchResult &result)
 {
-    switch (message.msg) {
-    case MsgClassifiedsDone:
-        fetchFinished(ListingSite::Classifieds);
-        break;
-    case MsgClassifiedsFailed:
-        fetchFailed(ListingSite::Classifieds);
-        break;
-    case MsgRailwayListingsDone:
-        fetchFinished(ListingSite::Railway);
-        break;
-    case MsgRailwayListingsFailed:
-        fetchFailed(ListingSite::Railway);
-        break;
-    default:
-        break;
-    }
+    if (result)
+        fetchFinished(site);
+    else
+        fetchFailed(site, result.reason());
 }
 
 void ListingsTab::fetchFinished(ListingSite site)
@@ -419,8 +405,11 @@ void ListingsTab::fetchFinished(ListingSite site)
 }
 
 // While collecting in real time a failure passes without a word; the next round retries.
-void ListingsTab::fetchFailed(ListingSite site)
+void ListingsTab::fetchFailed(ListingSite site, const QString &reason)
 {
+    qCWarning(listingsLog).noquote()
+        << (site == ListingSite::Classifieds ? "The classifieds" : "The railway-ticket")
+        << "site's listings could not be fetched:" << reason;
     m_collector.fetchEnded(site);
     if (!m_realTime->isChecked())
         m_setup.services.messageBoxes->information(this, failureText);

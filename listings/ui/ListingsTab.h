@@ -1,16 +1,15 @@
 #pragma once
 
 // The transfer-listing tab: the search inputs, the collection's start button and switches,
-// the seat-class boxes, and the listing grid with its menu. The fetches of the two listing
-// sites answer the tab's own message port.
+// the seat-class boxes, and the listing grid with its menu.
 
 #include "common/PageFetch.h"
 #include "common/ui/SearchTab.h"
 #include "listings/ListingCollector.h"
+#include "listings/ListingSource.h"
 #include "listings/TransferListing.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
 
 #include <QIcon>
@@ -100,14 +99,14 @@ private:
     QWidget *buildGrid();
     void buildGridMenu();
     void connectControls();
-    void onMessage(const platform::WindowMessage &message);
 
     void collectButtonClicked();
     void setSearchInputsEnabled(bool enabled);
     void runRound();
     void startFetch(ListingSite site, const ListingSearchInputs &in);
+    void fetchEnded(ListingSite site, const ListingFetchResult &result);
     void fetchFinished(ListingSite site);
-    void fetchFailed(ListingSite site);
+    void fetchFailed(ListingSite site, const QString &reason);
     void refreshAfterGridAction();
     const TransferListing *selectedListing() const;
     void openSelectedListing();
@@ -120,7 +119,6 @@ private:
     ListingsTabSetup m_setup;
     // Shows what a handler raises in the error box over this tab.
     platform::HandlerGuard m_guard;
-    platform::MessagePort *m_port = nullptr;
     ListingCollector m_collector;
     StationCompleter *m_completer = nullptr;
     QLineEdit *m_startStation = nullptr;

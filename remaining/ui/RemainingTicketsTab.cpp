@@ -1,7 +1,6 @@
 #include "remaining/ui/RemainingTicketsTab.h"
 
 #include "common/DateTexts.h"
-#include "common/WindowMessages.h"
 #include "common/ui/GridScrolling.h"
 #include "common/ui/QueryPanel.h"
 #include "common/ui/StationCompleter.h"
@@ -9,6 +8,7 @@
 #include "platform/DateEdit.h"
 #include "platform/ErrorGuard.h"
 #include "platform/TooltipBalloon.h"
+#include "platform/Worker.h"
 #include "remaining/RemainingTicketQuery.h"
 #include "remaining/TrainTypeFilter.h"
 
@@ -77,10 +77,6 @@ RemainingTicketsTab::RemainingTicketsTab(RemainingTicketsTabSetup setup, QWidget
     , m_trainTypes(std::make_unique<TrainTypeFilter>())
 {
     setObjectName(u"remainingTicketsTab"_s);
-    m_port = new platform::MessagePort(this,
-        platform::guardedHandler(m_setup.services.messageBoxes, this,
-            [this](const platform::WindowMessage &m) { onMessage(m); }));
-
     // The query panel's background lies under the two rows of inputs, which stay children
     // of the tab.
     QWidget *panel = queryPanel::newPanel(u"remainingQueryPanel"_s, this);
@@ -237,7 +233,9 @@ void RemainingTicketsTab::startQuery()
     FetchContext context;
     context.fetcher = m_setup.services.fetcher;
     context.cancel = m_setup.cancel->newToken();
-    startRemainingTicketQuery(url, m_port->handle(), std::move(context), m_setup.fetchLimits);
+    platform::whenFinished(startRemainingTicketQuery(url, std::move(context), m_setup.fetchLimits),
+        this,
+        [this](const RemainingTicketResult &result) { guarded([&] { queryEnded(result); }); });
 }
 
 void RemainingTicketsTab::setQuerying(bool querying)
@@ -310,14 +308,12 @@ void RemainingTicketsTab::allTrainTypesClicked(bool shown)
     scrollGridUpOneRow(m_grid);
 }
 
-void RemainingTicketsTab::onMessage(const platform::WindowMessage &message)
+void RemainingTicketsTab::queryEnded(const RemainingTicketResult &result)
 {
-    if (message.msg == MsgDone) {
-        if (const auto *answer = message.payloadAs<SharedRemainingTicketAnswer>())
-            answerArrived(*answer);
-    } else if (message.msg == MsgFailed) {
-        queryFailed();
-    }
+    if (result)
+        answerArrived(result.value());
+    else
+        queryFailed(result.reason());
 }
 
 void RemainingTicketsTab::answerArrived(SharedRemainingTicketAnswer answer)
@@ -328,8 +324,9 @@ void RemainingTicketsTab::answerArrived(SharedRemainingTicketAnswer answer)
     m_note->setText(sourceNote());
 }
 
-void RemainingTicketsTab::queryFailed()
+void RemainingTicketsTab::queryFailed(const QString &reason)
 {
+    qCWarning(remainingLog).noquote() << "The remaining-ticket query failed:" << reason;
     m_note->setText(failureText);
     setQuerying(false);
 }

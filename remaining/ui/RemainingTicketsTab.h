@@ -1,14 +1,14 @@
 #pragma once
 
 // The remaining-ticket tab: the query's inputs, the train-type boxes, the answer's grid and
-// the note under it. Its query worker answers the tab's own message port.
+// the note under it.
 
 #include "common/PageFetch.h"
 #include "common/ui/SearchTab.h"
 #include "platform/Cancel.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
 #include "remaining/RemainingTicket.h"
+#include "remaining/RemainingTicketQuery.h"
 #include "remaining/ui/RemainingTicketGrid.h"
 
 #include <QWidget>
@@ -70,19 +70,18 @@ private:
     QWidget *buildGrid();
     void connectControls();
     void guarded(const std::function<void()> &handler);
-    void onMessage(const platform::WindowMessage &message);
 
     void setQuerying(bool querying);
     void showAnswer();
     void fillGrid(SharedRemainingTicketAnswer answer, std::vector<const RemainingTicket *> rows,
         int minimumRows);
+    void queryEnded(const RemainingTicketResult &result);
     void answerArrived(SharedRemainingTicketAnswer answer);
-    void queryFailed();
+    void queryFailed(const QString &reason);
     void trainTypeClicked(const QString &letter, bool shown);
     void allTrainTypesClicked(bool shown);
 
     RemainingTicketsTabSetup m_setup;
-    platform::MessagePort *m_port = nullptr;
     StationCompleter *m_completer = nullptr;
     QLineEdit *m_startStation = nullptr;
     QLineEdit *m_arriveStation = nullptr;

@@ -4,11 +4,11 @@
 #include "common/ProgramInfo.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowPlacement.h"
+#include "platform/Worker.h"
 #include "settings/ConnectivityCheck.h"
 #include "settings/ProxyForm.h"
 
@@ -50,8 +50,6 @@ NetworkSettingsWindow::NetworkSettingsWindow(const platform::Services &services,
     , m_services(services)
     , m_guard(m_services.messageBoxes, this)
 {
-    m_port = new platform::MessagePort(
-        this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
     m_guard([this] { showSettings(proxyInForce.get()); });
 }
@@ -214,21 +212,19 @@ void NetworkSettingsWindow::startCheck()
     m_testButton->setEnabled(false);
     const ProxySettings settings = shownSettings();
     proxyInForce.set(settings);
-    startConnectivityCheck(currentSites().portalHome, m_port->handle(),
-        FetchContext { m_services.fetcher, m_workers.newToken(), settings });
+    platform::whenFinished(startConnectivityCheck(currentSites().portalHome,
+                               FetchContext { m_services.fetcher, m_workers.newToken(), settings }),
+        this, [this](const ConnectivityResult &result) { m_guard([&] { checkEnded(result); }); });
 }
 
 // ---- the check's answer ---------------------------------------------------------------
 
-void NetworkSettingsWindow::onMessage(const platform::WindowMessage &message)
+void NetworkSettingsWindow::checkEnded(const ConnectivityResult &result)
 {
-    if (message.msg != MsgDone && message.msg != MsgFailed)
-        return;
-    m_guard([&] {
-        if (message.lParam == 1)
-            showCheckResult(message.msg == MsgDone);
-        m_testButton->setEnabled(true);
-    });
+    if (!result)
+        qCWarning(settingsLog).noquote() << "The connectivity check failed:" << result.reason();
+    showCheckResult(result.ok());
+    m_testButton->setEnabled(true);
 }
 
 void NetworkSettingsWindow::showCheckResult(bool passed)

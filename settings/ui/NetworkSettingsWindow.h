@@ -6,8 +6,8 @@
 #include "common/ProxySettings.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
+#include "settings/ConnectivityCheck.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ private:
     void applyProxyType();
     void acceptSettings();
     void startCheck();
-    void onMessage(const platform::WindowMessage &message);
+    void checkEnded(const ConnectivityResult &result);
     void showCheckResult(bool passed);
 
     // The settings as the window shows them.
@@ -38,7 +38,6 @@ private:
     platform::Services m_services;
     // Runs the handlers of the window's controls and messages: an error goes to the error box.
     platform::HandlerGuard m_guard;
-    platform::MessagePort *m_port = nullptr;
     platform::CancelGroup m_workers;
 
     QComboBox *m_proxyType = nullptr;

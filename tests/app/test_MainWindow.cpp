@@ -1,7 +1,6 @@
 #include "app/ui/MainWindow.h"
 #include "common/DataFiles.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/DateEdit.h"
 #include "platform/Error.h"
 #include "resources/EmbeddedResources.h"
@@ -13,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -33,8 +33,10 @@ class MainWindowTest : public ::testing::Test
 protected:
     QTemporaryDir temp;
     FakeServices fakes;
-    QList<platform::WindowHandle> updateChecks;
+    int updateChecks = 0;
     ProxySettings proxyAtUpdateCheck;
+    // What the update check answers; none: it never ends.
+    std::optional<UpdateCheckResult> updateAnswer;
     std::optional<uid_t> dataFolderOwner;
     int dataFileCalls = 0;
     QStringList offeredNames;
@@ -55,9 +57,11 @@ protected:
         setup.services = fakes.services();
         setup.protectionKeyFolder = temp.filePath(QStringLiteral("keys"));
         setup.dataFolderOwner = dataFolderOwner;
-        setup.startUpdateCheck = [this](platform::WindowHandle h) {
-            updateChecks.append(h);
+        setup.startUpdateCheck = [this] {
+            ++updateChecks;
             proxyAtUpdateCheck = proxyInForce.get();
+            return updateAnswer ? QtFuture::makeReadyFuture(*updateAnswer)
+                                : QFuture<UpdateCheckResult>();
         };
         setup.unpackDataFiles = [this](const QString &dir, QStringList &stations) {
             ++dataFileCalls;
@@ -106,7 +110,7 @@ TEST_F(MainWindowTest, first_run_shows_defaults_and_starts_once)
     ui::startupTimer(*window)->setInterval(5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
 
-    EXPECT_EQ(updateChecks, QList<platform::WindowHandle> { window->handle() });
+    EXPECT_EQ(updateChecks, 1);
     EXPECT_EQ(dataFileCalls, 1);
     EXPECT_EQ(*window->stations(), QStringList { QStringLiteral("北京") });
     EXPECT_EQ(ui::remainingStartStation(*window)->text(), QString());
@@ -283,7 +287,7 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         SCOPED_TRACE(c.what);
         proxyInForce.set({});
         fakes.messageBoxes->shown.clear();
-        updateChecks.clear();
+        updateChecks = 0;
         dataFileCalls = 0;
         QTemporaryDir root;
         const ScopedEnv temp("TEMP", root.path());
@@ -336,7 +340,7 @@ TEST_F(MainWindowTest, a_data_folder_not_the_users_alone_is_neither_read_nor_wri
         if (c.noFolderForTheRun) {
             EXPECT_EQ(closed.count(), 1);
             EXPECT_FALSE(window->isVisible());
-            EXPECT_TRUE(updateChecks.isEmpty());
+            EXPECT_EQ(updateChecks, 0);
             EXPECT_EQ(dataFileCalls, 0);
         } else {
             // The run goes on without history, on data files of its own.
@@ -445,24 +449,45 @@ TEST_F(MainWindowTest, a_start_removes_stale_temporaries_of_ours_and_nothing_els
         EXPECT_EQ(QFile::exists(c.path), !c.removed) << c.path.toStdString();
 }
 
-TEST_F(MainWindowTest, update_answers_act_only_on_lparam_one)
+// The update check's answer: an offer for a newer build, a word for an unreadable document,
+// nothing for the rest.
+TEST_F(MainWindowTest, update_answers_act_only_on_a_newer_build_or_an_unreadable_document)
 {
-    auto window = newWindow();
-    waitStarted(*window);
-    const platform::WindowHandle h = window->handle();
-    platform::postMessage(h, MsgUpdateAnswer, 0, 0);
-    platform::postMessage(h, MsgUpdateUnreadable, 0, 0);
-    platform::postMessage(
-        h, MsgUpdateAnswer, UpdateOffer { {}, QStringLiteral("ambrolin-1.1.0"), {} });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return offeredNames.size() == 1; }, 5000));
-    EXPECT_EQ(offeredNames, QStringList { QStringLiteral("ambrolin-1.1.0") })
-        << "the offer of the message";
-    EXPECT_TRUE(fakes.messageBoxes->shown.isEmpty());
-
-    platform::postMessage(h, MsgUpdateUnreadable, 0, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.messageBoxes->shown.isEmpty(); }, 5000));
-    EXPECT_EQ(fakes.messageBoxes->shown[0].kind, MessageBoxKind::Information);
-    EXPECT_EQ(offeredNames.size(), 1);
+    const auto document = [](UpdateDocument::Outcome outcome) {
+        UpdateDocument d;
+        d.outcome = outcome;
+        d.name = QStringLiteral("ambrolin-1.1.0");
+        return UpdateCheckResult(d);
+    };
+    using enum UpdateDocument::Outcome;
+    const struct
+    {
+        const char *what;
+        UpdateCheckResult answer;
+        QStringList offered;
+        QList<MessageBoxEntry> boxes;
+    } cases[] = {
+        { "a failed fetch", platform::Failure { QStringLiteral("HTTP 500") }, {}, {} },
+        { "no document", document(Nothing), {}, {} },
+        { "the same build", document(NotNewer), {}, {} },
+        { "a newer build", document(Newer), { QStringLiteral("ambrolin-1.1.0") }, {} },
+        { "an unreadable document", document(Unreadable), {},
+            { { MessageBoxKind::Information,
+                QStringLiteral("无法读取新版本的升级信息，请稍后再试。") } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        offeredNames.clear();
+        fakes.messageBoxes->shown.clear();
+        updateAnswer = c.answer;
+        auto window = newWindow();
+        waitStarted(*window);
+        // The answer has been handled once its watcher is gone.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->findChildren<QFutureWatcherBase *>().isEmpty(); }, 5000));
+        EXPECT_EQ(offeredNames, c.offered);
+        EXPECT_EQ(fakes.messageBoxes->shown, c.boxes);
+    }
 }
 
 TEST_F(MainWindowTest, tool_buttons_switch_tabs)

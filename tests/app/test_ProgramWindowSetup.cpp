@@ -108,7 +108,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(platform::waitForWorkers(10s));
+        EXPECT_TRUE(platform::workerPool().waitForDone(10000));
         QFile::remove(savedRelease);
         setCurrentSites(Sites::defaults());
     }

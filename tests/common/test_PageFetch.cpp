@@ -81,22 +81,23 @@ TEST_F(Fetch, fetch_page_text_decodes_utf8_strictly_or_as_gbk)
     struct Case
     {
         std::string target;
-        bool utf8;
+        PageEncoding encoding;
         QString expected;
     };
     const std::vector<Case> cases = {
-        { "/utf8", true, u"<p>北京 → 上海</p>"_s }, { "/gbk", false, u"<p>北京到上海</p>"_s },
-        { "/gbk", true, u""_s }, // not well-formed UTF-8
+        { "/utf8", PageEncoding::Utf8, u"<p>北京 → 上海</p>"_s },
+        { "/gbk", PageEncoding::Gbk, u"<p>北京到上海</p>"_s },
+        { "/gbk", PageEncoding::Utf8, u""_s }, // not well-formed UTF-8
     };
     for (const auto &c : cases)
-        EXPECT_EQ(fetchPageText(url(c.target), {}, c.utf8, {}, quickLimits), c.expected)
+        EXPECT_EQ(fetchPageText(url(c.target), c.encoding, {}, quickLimits), c.expected)
             << c.target;
 }
 
 TEST_F(Fetch, fetch_page_text_sends_its_fixed_fields_and_the_urls_own_host)
 {
     m_site.add("/page", fixture::page("ok"));
-    fetchPageText(url("/page?A=%E4%B8%8A&S=0"), u"bj.58.com/"_s, true, {}, quickLimits);
+    fetchPageText(url("/page?A=%E4%B8%8A&S=0"), PageEncoding::Utf8, {}, quickLimits);
 
     const auto requests = m_site.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -118,10 +119,12 @@ TEST_F(Fetch, fetch_page_text_follows_redirects_and_raises_on_error_status)
     m_site.add("/missing", fixture::page("gone", fixture::htmlUtf8, 404));
     m_site.add("/broken", fixture::page("oops", fixture::htmlUtf8, 500));
 
-    EXPECT_EQ(fetchPageText(url("/old"), {}, true, {}, quickLimits), u"moved here"_s);
+    EXPECT_EQ(fetchPageText(url("/old"), PageEncoding::Utf8, {}, quickLimits), u"moved here"_s);
     EXPECT_EQ(m_site.requestCount(), 2u);
-    EXPECT_THROW(fetchPageText(url("/missing"), {}, true, {}, quickLimits), platform::Error);
-    EXPECT_THROW(fetchPageText(url("/broken"), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(
+        fetchPageText(url("/missing"), PageEncoding::Utf8, {}, quickLimits), platform::Error);
+    EXPECT_THROW(
+        fetchPageText(url("/broken"), PageEncoding::Utf8, {}, quickLimits), platform::Error);
 }
 
 TEST_F(Fetch, fetch_page_text_fails_a_stalled_page_but_not_a_slow_one)
@@ -130,8 +133,9 @@ TEST_F(Fetch, fetch_page_text_fails_a_stalled_page_but_not_a_slow_one)
     m_site.add("/stall", fixture::stall(body, 100));
     m_site.add("/slow", fixture::trickle(body, 500, 100ms)); // 8 pieces, 0.7 s in all
 
-    EXPECT_THROW(fetchPageText(url("/stall"), {}, true, {}, quickLimits), platform::Error);
-    EXPECT_EQ(fetchPageText(url("/slow"), {}, true, {}, quickLimits).size(), 4000);
+    EXPECT_THROW(
+        fetchPageText(url("/stall"), PageEncoding::Utf8, {}, quickLimits), platform::Error);
+    EXPECT_EQ(fetchPageText(url("/slow"), PageEncoding::Utf8, {}, quickLimits).size(), 4000);
 }
 
 TEST_F(Fetch, fetch_page_text_fails_a_page_beyond_its_size_or_time_cap)
@@ -139,10 +143,11 @@ TEST_F(Fetch, fetch_page_text_fails_a_page_beyond_its_size_or_time_cap)
     m_site.add("/big", fixture::page(std::string(5000, 'x')));
     m_site.add("/slow", fixture::trickle(std::string(1000, 'x'), 100, 100ms));
 
-    EXPECT_THROW(fetchPageText(url("/big"), {}, true, {}, { quickLimits.readTimeout, 5s, 4096 }),
-        platform::Error);
     EXPECT_THROW(
-        fetchPageText(url("/slow"), {}, true, {}, { 300ms, 300ms, maxPageBytes }), platform::Error);
+        fetchPageText(url("/big"), PageEncoding::Utf8, {}, { quickLimits.readTimeout, 5s, 4096 }), platform::Error);
+    EXPECT_THROW(
+        fetchPageText(url("/slow"), PageEncoding::Utf8, {}, { 300ms, 300ms, maxPageBytes }),
+        platform::Error);
 }
 
 TEST_F(Fetch, fetch_page_text_ignores_the_environments_proxy)
@@ -150,7 +155,7 @@ TEST_F(Fetch, fetch_page_text_ignores_the_environments_proxy)
     m_site.add("/page", fixture::page("direct"));
     const ScopedEnv http("http_proxy", "http://127.0.0.1:9");
     const ScopedEnv all("ALL_PROXY", "http://127.0.0.1:9");
-    EXPECT_EQ(fetchPageText(url("/page"), {}, true, {}, quickLimits), u"direct"_s);
+    EXPECT_EQ(fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits), u"direct"_s);
     EXPECT_EQ(fetchPageBytes(url("/page").toLatin1(), {}, quickLimits), QByteArray("direct"));
 }
 
@@ -177,7 +182,7 @@ TEST_F(ThroughProxy, sends_the_request_with_its_credentials_to_the_proxy)
     proxyInForce.set(settings(QString::number(m_proxy.port())));
     // NO_PROXY must not bypass a proxy the user configured.
     const ScopedEnv noProxy("NO_PROXY", "127.0.0.1,localhost");
-    EXPECT_EQ(fetchPageText(url("/page"), {}, true, {}, quickLimits), u"经由代理"_s);
+    EXPECT_EQ(fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits), u"经由代理"_s);
 
     const auto viaProxy = m_proxy.requests();
     ASSERT_EQ(viaProxy.size(), 1u);
@@ -188,7 +193,7 @@ TEST_F(ThroughProxy, sends_the_request_with_its_credentials_to_the_proxy)
 TEST_F(ThroughProxy, wrong_credentials_fail)
 {
     proxyInForce.set(settings(QString::number(m_proxy.port()), u"wrong"_s));
-    EXPECT_THROW(fetchPageText(url("/page"), {}, true, {}, quickLimits), platform::Error);
+    EXPECT_THROW(fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits), platform::Error);
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
@@ -196,7 +201,8 @@ TEST_F(ThroughProxy, a_port_that_is_not_an_integer_raises_before_anything_is_sen
 {
     for (const QString &port : { u""_s, u"80a"_s, u" 80"_s, u"0x50"_s }) {
         proxyInForce.set(settings(port));
-        EXPECT_THROW(fetchPageText(url("/page"), {}, true, {}, quickLimits), platform::ConvertError)
+        EXPECT_THROW(fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits),
+            platform::ConvertError)
             << port.toStdString();
     }
     EXPECT_EQ(m_proxy.requestCount(), 0u);
@@ -207,7 +213,8 @@ TEST_F(ThroughProxy, a_port_outside_1_to_65535_raises_before_anything_is_sent)
 {
     for (const QString &port : { u"0"_s, u"-1"_s, u"65536"_s }) {
         proxyInForce.set(settings(port));
-        EXPECT_THROW(fetchPageText(url("/page"), {}, true, {}, quickLimits), platform::Error)
+        EXPECT_THROW(
+            fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits), platform::Error)
             << port.toStdString();
     }
     EXPECT_EQ(m_proxy.requestCount(), 0u);
@@ -231,8 +238,8 @@ TEST_F(ThroughProxy, a_request_keeps_the_proxy_copied_when_it_was_prepared)
 {
     proxyInForce.set(settings(u"8080"_s));
     const auto fetcher = std::make_shared<ProxySwitchingFetcher>();
-    EXPECT_EQ(
-        fetchPageText(url("/page"), {}, true, { fetcher, nullptr, std::nullopt }, quickLimits),
+    EXPECT_EQ(fetchPageText(url("/page"), PageEncoding::Utf8, { fetcher, nullptr, std::nullopt },
+                  quickLimits),
         u"answered"_s);
     ASSERT_TRUE(fetcher->seen.has_value());
     EXPECT_EQ(fetcher->seen->host, u"127.0.0.1"_s);
@@ -245,7 +252,7 @@ TEST_F(ThroughProxy, an_empty_proxy_address_connects_directly)
     ProxySettings p = settings(u"8080"_s);
     p.address.clear();
     proxyInForce.set(p);
-    EXPECT_EQ(fetchPageText(url("/page"), {}, true, {}, quickLimits), u"经由代理"_s);
+    EXPECT_EQ(fetchPageText(url("/page"), PageEncoding::Utf8, {}, quickLimits), u"经由代理"_s);
     EXPECT_EQ(m_proxy.requestCount(), 0u);
 }
 
@@ -324,13 +331,14 @@ TEST_F(Fetch, both_fetchers_raise_for_an_error_status_or_a_body_not_had_whole)
             EXPECT_EQ(fetchPageBytes(url(c.target).toLatin1(), {}, limits),
                 QByteArray::fromStdString(body))
                 << c.target;
-            EXPECT_EQ(
-                fetchPageText(url(c.target), {}, true, {}, limits).size(), qsizetype(body.size()))
+            EXPECT_EQ(fetchPageText(url(c.target), PageEncoding::Utf8, {}, limits).size(),
+                qsizetype(body.size()))
                 << c.target;
         } else {
             EXPECT_THROW(fetchPageBytes(url(c.target).toLatin1(), {}, limits), platform::Error)
                 << c.target;
-            EXPECT_THROW(fetchPageText(url(c.target), {}, true, {}, limits), platform::Error)
+            EXPECT_THROW(
+                fetchPageText(url(c.target), PageEncoding::Utf8, {}, limits), platform::Error)
                 << c.target;
         }
     }
@@ -381,7 +389,8 @@ TEST(FetchPageBytes, raises_when_no_answer_arrives)
     }
     const QByteArray u = "127.0.0.1:" + QByteArray::number(closedPort) + "/x";
     EXPECT_THROW(fetchPageBytes(u, {}, quickLimits), platform::Error);
-    EXPECT_THROW(fetchPageText(QString::fromLatin1("http://" + u), {}, true, {}, quickLimits),
+    EXPECT_THROW(
+        fetchPageText(QString::fromLatin1("http://" + u), PageEncoding::Utf8, {}, quickLimits),
         platform::Error);
 }
 
@@ -418,7 +427,7 @@ TEST_F(Fetch, the_programs_abort_flag_ends_a_running_transfer)
         {
             platform::requestAbort();
             try {
-                fetchPageText(stalled, {}, true, {}, { 10s, 20s, maxPageBytes });
+                fetchPageText(stalled, PageEncoding::Utf8, {}, { 10s, 20s, maxPageBytes });
             } catch (const platform::Error &e) {
                 std::fputs(e.what(), stderr);
                 std::_Exit(0);
@@ -431,9 +440,10 @@ TEST_F(Fetch, the_programs_abort_flag_ends_a_running_transfer)
 TEST_F(Fetch, http_layer_refuses_schemes_other_than_http)
 {
     m_site.add("/to-ftp", fixture::redirect("ftp://127.0.0.1/file"));
-    EXPECT_THROW(fetchPageText(url("/to-ftp"), {}, true, {}, quickLimits), platform::Error);
     EXPECT_THROW(
-        fetchPageText(u"file:///etc/hostname"_s, {}, true, {}, quickLimits), platform::Error);
+        fetchPageText(url("/to-ftp"), PageEncoding::Utf8, {}, quickLimits), platform::Error);
+    EXPECT_THROW(fetchPageText(u"file:///etc/hostname"_s, PageEncoding::Utf8, {}, quickLimits),
+        platform::Error);
 }
 
 // Two servers on one port would answer each other's clients at random.
@@ -451,7 +461,7 @@ TEST_F(Fetch, the_fixture_sites_refuse_a_port_that_is_taken)
     EXPECT_EQ(sites.exitCode(), 1);
     EXPECT_EQ(QString::fromLocal8Bit(sites.readAllStandardError()).trimmed(),
         u"ambrolin-fixture-sites: port %1 is already in use"_s.arg(m_site.port()));
-    EXPECT_EQ(fetchPageText(url("/who"), {}, true, {}, quickLimits), u"first"_s);
+    EXPECT_EQ(fetchPageText(url("/who"), PageEncoding::Utf8, {}, quickLimits), u"first"_s);
 }
 
 } // namespace

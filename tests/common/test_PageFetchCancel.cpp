@@ -153,8 +153,8 @@ TEST_F(CancelBeforeAnswer, the_programs_abort_ends_a_fetch_that_is_still_resolvi
             const auto started = Clock::now();
             bool raised = false;
             try {
-                fetchPageText(
-                    QStringLiteral("http://stalled-resolver.test/"), {}, true, {}, patientLimits);
+                fetchPageText(QStringLiteral("http://stalled-resolver.test/"), PageEncoding::Utf8,
+                    {}, patientLimits);
             } catch (const platform::Error &e) {
                 raised = true;
                 std::fputs(e.what(), stderr);

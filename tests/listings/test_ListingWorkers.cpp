@@ -5,14 +5,11 @@
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "listings/ClassifiedsListingSource.h"
 #include "listings/ListingStore.h"
 #include "listings/RailwayListingSource.h"
 #include "listings/TransferListing.h"
 #include "platform/Http.h"
-#include "platform/Messages.h"
-#include "platform/Worker.h"
 #include "tests/listings/ListingTestSupport.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/FixtureSites.h"
@@ -41,9 +38,6 @@ protected:
     ListingPinyin pinyin;
     std::shared_ptr<ListingStore> store = std::make_shared<ListingStore>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
-    QList<quint32> messages;
-    platform::MessagePort port { nullptr,
-        [this](const platform::WindowMessage &m) { messages.append(m.msg); } };
 
     void SetUp() override
     {
@@ -51,11 +45,7 @@ protected:
         server.addSite(fixture::registerAllSites);
     }
 
-    void TearDown() override
-    {
-        EXPECT_TRUE(platform::waitForWorkers(10s));
-        setCurrentSites(previousSites);
-    }
+    void TearDown() override { setCurrentSites(previousSites); }
 
     static FetchContext context()
     {
@@ -65,27 +55,29 @@ protected:
         return c;
     }
 
-    // The messages of `count` workers, in the order they arrived.
-    QList<quint32> waitForMessages(qsizetype count)
+    // Whether the fetch ended done; a failure must carry its reason.
+    static bool endedDone(const ListingFetchResult &result)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= count; }, 15000));
-        return std::exchange(messages, {});
+        if (!result) {
+            EXPECT_FALSE(result.reason().isEmpty());
+        }
+        return result.ok();
     }
 
-    quint32 runClassifieds(const QString &url,
-        std::shared_ptr<const platform::Clock> withClock = {}, FetchLimits limits = htmlFetchLimits)
+    bool runClassifieds(const QString &url, std::shared_ptr<const platform::Clock> withClock = {},
+        FetchLimits limits = htmlFetchLimits)
     {
-        startClassifiedsFetch(
-            url, port.handle(), store, withClock ? withClock : clock, context(), limits);
-        return waitForMessages(1).value(0);
+        return endedDone(
+            startClassifiedsFetch(url, store, withClock ? withClock : clock, context(), limits)
+                .result());
     }
 
-    quint32 runRailway(const QByteArray &url, std::shared_ptr<const platform::Clock> withClock = {},
+    bool runRailway(const QByteArray &url, std::shared_ptr<const platform::Clock> withClock = {},
         FetchLimits limits = rawFetchLimits)
     {
-        startRailwayFetch(
-            url, port.handle(), store, withClock ? withClock : clock, context(), limits);
-        return waitForMessages(1).value(0);
+        return endedDone(
+            startRailwayFetch(url, store, withClock ? withClock : clock, context(), limits)
+                .result());
     }
 
     QString at(const std::string &target) const
@@ -100,10 +92,10 @@ TEST_F(ListingWorkers, classifieds_worker_collects_the_sample_search_and_its_new
 {
     const auto now = std::make_shared<platform::SystemClock>();
     const QString url = classifiedsSearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
-    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
+    EXPECT_TRUE(runClassifieds(url, now));
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 
-    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
+    EXPECT_TRUE(runClassifieds(url, now));
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
     for (const TransferListing &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"58同城"_s);
@@ -118,7 +110,7 @@ TEST_F(ListingWorkers, classifieds_worker_finds_the_sample_search_with_a_date)
     const QString today = QDate::currentDate().toString(dateFormat);
     const QString url
         = classifiedsSearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, today, sites);
-    EXPECT_EQ(runClassifieds(url, now), MsgClassifiedsDone);
+    EXPECT_TRUE(runClassifieds(url, now));
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
 }
 
@@ -126,13 +118,13 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 {
     const auto now = std::make_shared<platform::SystemClock>();
     const QByteArray url = railwaySearchUrl(fixture::sampleFrom, fixture::sampleTo, {}, {}, sites);
-    EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
+    EXPECT_TRUE(runRailway(url, now));
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target,
         fixture::railwaySearchTarget(fixture::sampleFrom, fixture::sampleTo));
 
-    EXPECT_EQ(runRailway(url, now), MsgRailwayListingsDone);
+    EXPECT_TRUE(runRailway(url, now));
     EXPECT_EQ(store->size(), std::size_t(fixture::sampleFirstListings + 1));
     for (const TransferListing &r : store->snapshot()) {
         EXPECT_EQ(r.infoSource, u"火车票网"_s);
@@ -142,9 +134,8 @@ TEST_F(ListingWorkers, railway_worker_sends_gbk_and_collects_the_sample_search)
 
 TEST_F(ListingWorkers, a_search_without_both_stations_fetches_the_portal_and_adds_nothing)
 {
-    EXPECT_EQ(
-        runClassifieds(classifiedsSearchUrl(u"北京"_s, {}, {}, {}, sites)), MsgClassifiedsDone);
-    EXPECT_EQ(runRailway(railwaySearchUrl({}, {}, u"K21"_s, {}, sites)), MsgRailwayListingsDone);
+    EXPECT_TRUE(runClassifieds(classifiedsSearchUrl(u"北京"_s, {}, {}, {}, sites)));
+    EXPECT_TRUE(runRailway(railwaySearchUrl({}, {}, u"K21"_s, {}, sites)));
     EXPECT_EQ(store->size(), 0u);
     EXPECT_EQ(server.requestCount(), 2u);
 }
@@ -155,8 +146,8 @@ struct BadCase
 {
     const char *name;
     std::function<fixture::Route()> route; // none: the address is not served (404)
-    quint32 classifieds; // the message of each worker
-    quint32 railway;
+    bool classifiedsDone; // how each worker ends: done or failed
+    bool railwayDone;
 };
 
 void PrintTo(const BadCase &c, std::ostream *os)
@@ -166,9 +157,8 @@ void PrintTo(const BadCase &c, std::ostream *os)
 
 const BadCase badCases[] = {
     { "page_without_the_marker",
-        [] { return fixture::page("<html><body>no listings</body></html>"); }, MsgClassifiedsDone,
-        MsgRailwayListingsDone },
-    { "empty_page", [] { return fixture::page(""); }, MsgClassifiedsDone, MsgRailwayListingsDone },
+        [] { return fixture::page("<html><body>no listings</body></html>"); }, true, true },
+    { "empty_page", [] { return fixture::page(""); }, true, true },
     { "page_in_the_other_encoding",
         [] {
             // Each site's listings in the other site's encoding.
@@ -176,34 +166,34 @@ const BadCase badCases[] = {
                 fixture::railwayBody(fixture::classifiedsPage({ classifiedsListing(1) }))
                 + fixture::classifiedsBody(fixture::railwayPage({ railwayListing(1) })));
         },
-        MsgClassifiedsDone, MsgRailwayListingsDone },
-    { "not_found", nullptr, MsgClassifiedsFailed, MsgRailwayListingsFailed },
+        true, true },
+    { "not_found", nullptr, false, false },
     { "server_error",
         [] {
             return fixture::page(
                 "<html><body>500 Internal Server Error</body></html>", fixture::htmlUtf8, 500);
         },
-        MsgClassifiedsFailed, MsgRailwayListingsFailed },
+        false, false },
     { "error_page_holding_listings",
         [] {
             return fixture::page(fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })),
                 fixture::htmlGbk, 404);
         },
-        MsgClassifiedsFailed, MsgRailwayListingsFailed },
+        false, false },
     { "cut_short_after_a_whole_listing",
         [] {
             const std::string page = fixture::railwayBody(
                 fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
             return fixture::cutShort(page, page.find("zr/2.html"), false, fixture::htmlGbk);
         },
-        MsgClassifiedsFailed, MsgRailwayListingsFailed },
+        false, false },
     { "chunks_cut_short_after_a_whole_listing",
         [] {
             const std::string page = fixture::railwayBody(
                 fixture::railwayPage({ railwayListing(1), railwayListing(2) }));
             return fixture::cutShort(page, page.find("zr/2.html"), true, fixture::htmlGbk);
         },
-        MsgClassifiedsFailed, MsgRailwayListingsFailed },
+        false, false },
 };
 
 class BadInput : public ListingWorkers, public ::testing::WithParamInterface<BadCase>
@@ -217,8 +207,8 @@ TEST_P(BadInput, ends_with_the_right_message_and_adds_nothing)
     if (c.route)
         server.add(target, c.route());
 
-    EXPECT_EQ(runClassifieds(at(target), {}, shortLimits), c.classifieds);
-    EXPECT_EQ(runRailway(at(target).toUtf8(), {}, shortLimits), c.railway);
+    EXPECT_EQ(runClassifieds(at(target), {}, shortLimits), c.classifiedsDone);
+    EXPECT_EQ(runRailway(at(target).toUtf8(), {}, shortLimits), c.railwayDone);
     EXPECT_EQ(store->size(), 0u);
     EXPECT_TRUE(store->seenUrls().isEmpty());
 }
@@ -242,8 +232,8 @@ TEST_F(ListingWorkers, a_page_that_stalls_in_the_middle_of_a_listing_fails_and_a
     const auto cut = pageRailway.find("2011-12-25") + 9;
     server.add("/stall/hcp", fixture::stall(pageRailway, cut));
 
-    EXPECT_EQ(runClassifieds(at("/stall/58"), {}, shortLimits), MsgClassifiedsFailed);
-    EXPECT_EQ(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits), MsgRailwayListingsFailed);
+    EXPECT_FALSE(runClassifieds(at("/stall/58"), {}, shortLimits));
+    EXPECT_FALSE(runRailway(at("/stall/hcp").toUtf8(), {}, shortLimits));
     EXPECT_EQ(store->size(), 0u);
 }
 
@@ -256,8 +246,8 @@ TEST_F(ListingWorkers, the_other_encoding_really_holds_listings_in_its_own)
     server.add("/good/hcp",
         fixture::page(
             fixture::railwayBody(fixture::railwayPage({ railwayListing(1) })), fixture::htmlGbk));
-    EXPECT_EQ(runClassifieds(at("/good/58")), MsgClassifiedsDone);
-    EXPECT_EQ(runRailway(at("/good/hcp").toUtf8()), MsgRailwayListingsDone);
+    EXPECT_TRUE(runClassifieds(at("/good/58")));
+    EXPECT_TRUE(runRailway(at("/good/hcp").toUtf8()));
     EXPECT_EQ(store->size(), 2u);
 }
 
@@ -268,8 +258,8 @@ TEST_F(ListingWorkers, a_site_that_does_not_answer_fails_both_workers)
         fixture::FixtureServer gone;
         closed = gone.base() + u"/nothing"_s;
     }
-    EXPECT_EQ(runClassifieds(closed), MsgClassifiedsFailed);
-    EXPECT_EQ(runRailway(closed.toUtf8()), MsgRailwayListingsFailed);
+    EXPECT_FALSE(runClassifieds(closed));
+    EXPECT_FALSE(runRailway(closed.toUtf8()));
 }
 
 TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run_finishes)
@@ -279,7 +269,7 @@ TEST_F(ListingWorkers, an_unreadable_release_time_skips_that_listing_and_the_run
     listings[1].releaseTime = u"08-32 10:00"_s;
     server.add("/bad/release",
         fixture::page(fixture::classifiedsBody(fixture::classifiedsPage(listings))));
-    EXPECT_EQ(runClassifieds(at("/bad/release")), MsgClassifiedsDone);
+    EXPECT_TRUE(runClassifieds(at("/bad/release")));
     EXPECT_EQ(store->size(), 2u);
 }
 
@@ -329,11 +319,12 @@ TEST_F(ListingWorkers, two_workers_accepting_at_once_lose_nothing_and_repeat_not
             fixture::htmlGbk));
     for (int round = 0; round < 3; ++round) {
         store = std::make_shared<ListingStore>();
-        startClassifiedsFetch(at("/both/58"), port.handle(), store, clock, context());
-        startRailwayFetch(at("/both/hcp").toUtf8(), port.handle(), store, clock, context());
-        const QList<quint32> got = waitForMessages(2);
-        EXPECT_TRUE(got.contains(MsgClassifiedsDone));
-        EXPECT_TRUE(got.contains(MsgRailwayListingsDone));
+        QFuture<ListingFetchResult> classifieds
+            = startClassifiedsFetch(at("/both/58"), store, clock, context());
+        QFuture<ListingFetchResult> railway
+            = startRailwayFetch(at("/both/hcp").toUtf8(), store, clock, context());
+        EXPECT_TRUE(endedDone(classifieds.result()));
+        EXPECT_TRUE(endedDone(railway.result()));
         expectOneRecordPerAddress(*store, 600);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/ErrorGuard.h"
 
+#include "platform/Worker.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/Printers.h"
 
@@ -51,26 +52,29 @@ TEST(HandlerGuard, shows_errors_over_its_window_with_the_prefix_before_platform_
             { MessageBoxKind::Error, u"数据文件损坏"_s } }));
 }
 
-TEST(GuardedHandler, a_failing_message_handler_shows_the_error_box_and_the_loop_goes_on)
+TEST(GuardedHandler, a_failing_result_handler_shows_the_error_box_and_the_loop_goes_on)
 {
     const auto boxes = std::make_shared<RecordingMessageBoxes>();
-    QList<quint32> handled;
-    const auto handler = [&](const platform::WindowMessage &m) {
-        handled.append(m.msg);
-        if (m.msg == 2025)
+    const platform::HandlerGuard guard(boxes, nullptr);
+    QList<int> handled;
+    const auto handler = [&](int result) {
+        handled.append(result);
+        if (result == 2025)
             throw platform::Error(u"无法读取新版本的升级信息"_s);
     };
-    platform::MessagePort guarded(nullptr, platform::guardedHandler(boxes, nullptr, handler));
-    platform::MessagePort bare(nullptr, handler);
-    for (const platform::MessagePort *port : { &guarded, &bare }) {
-        ASSERT_TRUE(platform::postMessage(port->handle(), 2025));
-        ASSERT_TRUE(platform::postMessage(port->handle(), 2026));
+    QObject guardedWindow;
+    QObject bareWindow;
+    for (const int result : { 2025, 2026 }) {
+        platform::whenFinished(QtFuture::makeReadyFuture(result), &guardedWindow,
+            [&](int r) { guard([&] { handler(r); }); });
     }
+    for (const int result : { 2025, 2026 })
+        platform::whenFinished(QtFuture::makeReadyFuture(result), &bareWindow, handler);
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 4; }));
-    EXPECT_EQ(handled, (QList<quint32> { 2025, 2026, 2025, 2026 }));
+    EXPECT_EQ(handled, (QList<int> { 2025, 2026, 2025, 2026 }));
     EXPECT_EQ(boxes->shown,
         (QList<MessageBoxEntry> { { MessageBoxKind::Error, u"无法读取新版本的升级信息"_s } }))
-        << "the bare port only logs";
+        << "the bare handler only logs";
 }
 
 } // namespace

@@ -5,9 +5,7 @@
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Error.h"
-#include "platform/Messages.h"
 #include "remaining/RemainingTicketQuery.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
@@ -215,15 +213,8 @@ class RemainingTicketWorker : public ::testing::Test
 {
 protected:
     fixture::FixtureServer server;
-    QList<quint32> messages;
-    // The answer of the last message: what its payload holds, none without one.
+    // The answer of the last run; none when it failed.
     SharedRemainingTicketAnswer carried;
-    platform::MessagePort port { nullptr, [this](const platform::WindowMessage &m) {
-                                    messages.append(m.msg);
-                                    const auto *payload
-                                        = m.payloadAs<SharedRemainingTicketAnswer>();
-                                    carried = payload ? *payload : nullptr;
-                                } };
 
     size_t answerSize() const { return carried ? carried->size() : 0; }
 
@@ -238,18 +229,25 @@ protected:
         return server.base() + QString::fromLatin1(prefix) + u"/Default.aspx?A=a&B=b&C=&D=0&S=0"_s;
     }
 
-    quint32 run(const QString &address, FetchLimits limits = htmlFetchLimits)
+    // Whether the run ended with an answer.
+    bool run(const QString &address, FetchLimits limits = htmlFetchLimits)
     {
-        startRemainingTicketQuery(address, port.handle(), FetchContext {}, limits);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
-        return messages.value(0);
+        const RemainingTicketResult result
+            = startRemainingTicketQuery(address, FetchContext {}, limits).result();
+        carried = result ? result.value() : nullptr;
+        if (result) {
+            EXPECT_NE(carried, nullptr) << "an answer always carries its rows";
+        } else {
+            EXPECT_FALSE(result.reason().isEmpty()) << "a failure carries its reason";
+        }
+        return result.ok();
     }
 };
 
 TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 {
-    EXPECT_EQ(run(url("/yupiao")), quint32(MsgDone));
-    ASSERT_NE(carried, nullptr) << "the answer travels inside its message";
+    EXPECT_TRUE(run(url("/yupiao")));
+    ASSERT_NE(carried, nullptr) << "the answer travels inside its result";
     EXPECT_EQ(carried->size(), 13u);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/yupiao/Default.aspx?A=a&B=b&C=&D=0&S=0");
@@ -258,14 +256,14 @@ TEST_F(RemainingTicketWorker, reads_the_page_and_reports_done)
 TEST_F(RemainingTicketWorker, an_error_status_reports_failure)
 {
     server.add("/down/Default.aspx", fixture::page("<html>error</html>", fixture::htmlUtf8, 500));
-    EXPECT_EQ(run(url("/down")), quint32(MsgFailed));
+    EXPECT_FALSE(run(url("/down")));
     EXPECT_EQ(carried, nullptr);
 }
 
 TEST_F(RemainingTicketWorker, a_stalled_answer_reports_failure)
 {
     server.add("/slow/Default.aspx", fixture::stall(fixture::remainingTicketsPage(), 100));
-    EXPECT_EQ(run(url("/slow"), FetchLimits { 300ms, 5s, maxPageBytes }), quint32(MsgFailed));
+    EXPECT_FALSE(run(url("/slow"), FetchLimits { 300ms, 5s, maxPageBytes }));
 }
 
 TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_rows_do_not)
@@ -275,21 +273,20 @@ TEST_F(RemainingTicketWorker, a_page_that_is_no_answer_reports_failure_and_no_ro
     {
         const char *prefix;
         fixture::Route route;
-        quint32 message;
+        bool answered;
     } cases[] = {
-        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk), MsgFailed },
-        { "/portal", fixture::page("<html><body>请先登录</body></html>"), MsgFailed },
+        { "/gbk", fixture::page(toGbk(answer).toStdString(), fixture::htmlGbk), false },
+        { "/portal", fixture::page("<html><body>请先登录</body></html>"), false },
         { "/none",
             fixture::page("<div id=\"ctl00_body_divResult\"><table cellpadding=0 cellspacing=0>"
                           "<tr><td>车次</td></tr></table></div>"),
-            MsgDone },
+            true },
     };
     for (const auto &c : cases) {
         server.add(std::string(c.prefix) + "/Default.aspx", c.route);
-        messages.clear();
-        EXPECT_EQ(run(url(c.prefix)), c.message) << c.prefix;
+        EXPECT_EQ(run(url(c.prefix)), c.answered) << c.prefix;
         EXPECT_EQ(answerSize(), 0u) << c.prefix;
-        EXPECT_EQ(carried != nullptr, c.message == MsgDone) << c.prefix;
+        EXPECT_EQ(carried != nullptr, c.answered) << c.prefix;
     }
 }
 

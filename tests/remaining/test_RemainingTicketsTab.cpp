@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -263,6 +264,41 @@ TEST_F(RemainingTicketsTabTest, a_failure_keeps_the_last_answer_on_screen)
     // The rows on screen were the earlier answer's; the list holds this query's: none.
     QTest::mouseClick(ui::directTrains(w), Qt::LeftButton);
     EXPECT_EQ(column(w, 0), QStringList());
+}
+
+// The program's own warnings (category, text), as a message handler records them.
+struct LoggedWarnings
+{
+    std::mutex mutex;
+    QList<std::pair<QString, QString>> entries;
+};
+LoggedWarnings loggedWarnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const QString category = QString::fromLatin1(context.category);
+    if (type != QtWarningMsg || !category.startsWith(u"ambrolin."_s))
+        return;
+    const std::lock_guard lock(loggedWarnings.mutex);
+    loggedWarnings.entries.append({ category, text });
+}
+
+TEST_F(RemainingTicketsTabTest, a_failure_logs_its_reason_once_under_its_feature)
+{
+    auto window = newActiveWindow();
+    MainWindow &w = *window;
+    ui::remainingStartStation(w)->setText(u"北京"_s);
+    ui::remainingArriveStation(w)->setText(u"上海"_s);
+    answerFrom("/down", fixture::page("<html>error</html>", fixture::htmlUtf8, 500));
+    loggedWarnings.entries.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    query(w);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(ui::sourceNote(w)->text(), failureText) << "what the user sees stays";
+    const std::lock_guard lock(loggedWarnings.mutex);
+    EXPECT_EQ(loggedWarnings.entries,
+        (QList<std::pair<QString, QString>> {
+            { u"ambrolin.remaining"_s, u"The remaining-ticket query failed: HTTP error 500"_s } }));
 }
 
 TEST_F(RemainingTicketsTabTest, a_stalled_answer_shows_the_busy_tab_then_the_failure)

@@ -3,13 +3,11 @@
 #include "common/Gbk.h"
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/Error.h"
 #include "platform/Worker.h"
 #include "settings/ConnectivityCheck.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/support/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -120,25 +118,23 @@ TEST_F(ConnectivityCheck, a_dripping_server_fails_at_the_overall_limit)
     // The portal's word comes first: only the time the whole page takes can fail it.
     m_site.add("/drip/",
         fixture::trickle(toGbk(u"百度"_s).toStdString() + std::string(200, ' '), 1, 20ms));
-    RecordedMessages window;
-    startConnectivityCheck(m_site.base() + u"/drip/"_s, window.handle(),
-        { nullptr, nullptr, ProxySettings {} }, { 2s, 300ms, maxPageBytes });
-    ASSERT_TRUE(window.waitFor(MsgFailed));
-    EXPECT_EQ(window.received(), (std::vector<RecordedMessages::Entry> { { MsgFailed, 1 } }));
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    const ConnectivityResult result = startConnectivityCheck(m_site.base() + u"/drip/"_s,
+        { nullptr, nullptr, ProxySettings {} }, { 2s, 300ms, maxPageBytes })
+                                          .result();
+    ASSERT_FALSE(result);
+    EXPECT_FALSE(result.reason().isEmpty());
 }
 
-TEST_F(ConnectivityCheck, the_worker_posts_its_answer_with_lparam_1)
+TEST_F(ConnectivityCheck, the_worker_answers_passed_or_failed_with_the_reason)
 {
-    RecordedMessages window;
-    startConnectivityCheck(portal(), window.handle(), throughProxy());
-    startConnectivityCheck(portal(), window.handle(), throughProxy(u"wrong"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.received().size() == 2; }, 10000));
-    auto received = window.received();
-    std::sort(received.begin(), received.end());
-    EXPECT_EQ(
-        received, (std::vector<RecordedMessages::Entry> { { MsgDone, 1 }, { MsgFailed, 1 } }));
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    QFuture<ConnectivityResult> passing = startConnectivityCheck(portal(), throughProxy());
+    QFuture<ConnectivityResult> failing
+        = startConnectivityCheck(portal(), throughProxy(u"wrong"_s));
+    EXPECT_TRUE(passing.result());
+    const ConnectivityResult failed = failing.result();
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.reason().isEmpty());
+    EXPECT_TRUE(platform::workerPool().waitForDone(5000));
 }
 
 } // namespace

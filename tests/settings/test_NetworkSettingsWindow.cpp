@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(platform::waitForWorkers(10s));
+        EXPECT_TRUE(platform::workerPool().waitForDone(10000));
         setCurrentSites(Sites::defaults());
     }
 
@@ -251,7 +251,7 @@ TEST_F(NetworkSettingsWindowTest, a_proxy_without_an_address_is_refused_by_the_c
     EXPECT_EQ(m_fakes.messageBoxes->shown, (QList<MessageBoxEntry> { refused, refused }));
     EXPECT_EQ(proxyInForce.get(), ProxySettings {});
     // Nothing went out, through the proxy or directly.
-    EXPECT_TRUE(platform::waitForWorkers(10s));
+    EXPECT_TRUE(platform::workerPool().waitForDone(10000));
     EXPECT_EQ(m_proxy.requestCount(), 0u);
     EXPECT_EQ(m_site.requestCount(), 0u);
 }

@@ -31,7 +31,6 @@ Sites fixtureSites(const QString &baseUrl)
     Sites s;
     s.remainingTickets = at(remainingTicketsPrefix);
     s.classifieds = at(classifiedsPrefix);
-    s.classifiedsHost = u"127.0.0.1"_s;
     s.railwaySearch = at(railwayPrefix);
     s.railwayListing = at(railwayPrefix) + u'/';
     s.timetable = at(railwayPrefix);

@@ -2,8 +2,6 @@
 // error page or a page cut short is a failed query that hands over no row, whatever it holds.
 
 #include "common/Gbk.h"
-#include "common/WindowMessages.h"
-#include "platform/Messages.h"
 #include "platform/Worker.h"
 #include "tests/support/FixtureServer.h"
 #include "tests/support/FixtureTimetable.h"
@@ -21,25 +19,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// One of the two queries: its page, the marker that begins each of its rows, how to run
-// its worker, how many records its message carries, and its two messages.
+// One of the two queries: its page, the marker that begins each of its rows, and how to
+// run its worker: the number of records of its answer, none when it failed.
 struct Query
 {
     const char *name;
     std::function<QString()> page;
     std::string rowMarker;
-    std::function<void(const QString &url, platform::WindowHandle)> start;
-    std::function<std::size_t(const platform::WindowMessage &)> records;
-    quint32 finish;
-    quint32 fail;
+    std::function<std::optional<std::size_t>(const QString &url)> run;
 };
 
-// The number of records a message carries in a shared vector of `Record`; 0 without one.
+// The number of records of an answer; none for a failure, which must carry its reason.
 template <typename Record>
-std::size_t recordsIn(const platform::WindowMessage &message)
+std::optional<std::size_t> recordsOf(
+    const platform::Result<std::shared_ptr<const std::vector<Record>>> &result)
 {
-    const auto *records = message.payloadAs<std::shared_ptr<const std::vector<Record>>>();
-    return records && *records ? (*records)->size() : 0;
+    if (!result) {
+        EXPECT_FALSE(result.reason().isEmpty());
+        return std::nullopt;
+    }
+    EXPECT_NE(result.value(), nullptr);
+    return result.value() ? result.value()->size() : 0;
 }
 
 void PrintTo(const Query *query, std::ostream *os)
@@ -49,18 +49,12 @@ void PrintTo(const Query *query, std::ostream *os)
 
 const Query stationPair { "station_pair",
     [] { return fixture::stationPairPage(fixture::sampleTrains()); }, "<tr id=\"tr",
-    [](const QString &url, platform::WindowHandle window) {
-        startStationPairQuery(url, window, {});
-    },
-    recordsIn<StationPairTrain>, MsgStationPairDone, MsgStationPairFailed };
+    [](const QString &url) { return recordsOf(startStationPairQuery(url, {}).result()); } };
 
 const Query trainStops { "train_stops",
     [] { return fixture::trainPage(fixture::sampleStopsT109()); },
     "<tr bgcolor=\"#ffffff\" onMouseOver",
-    [](const QString &url, platform::WindowHandle window) {
-        startTrainStopsQuery(url, window, {});
-    },
-    recordsIn<TrainStop>, MsgTrainStopsDone, MsgTrainStopsFailed };
+    [](const QString &url) { return recordsOf(startTrainStopsQuery(url, {}).result()); } };
 
 struct PageCase
 {
@@ -105,11 +99,8 @@ class TimetableQuery : public ::testing::TestWithParam<std::tuple<const Query *,
 {
 protected:
     fixture::FixtureServer server;
-    QList<platform::WindowMessage> messages;
-    platform::MessagePort port { nullptr,
-        [this](const platform::WindowMessage &m) { messages.append(m); } };
 
-    void TearDown() override { EXPECT_TRUE(platform::waitForWorkers(10s)); }
+    void TearDown() override { EXPECT_TRUE(platform::workerPool().waitForDone(10000)); }
 };
 
 TEST_P(TimetableQuery, reads_a_page_only_when_it_is_had_whole)
@@ -120,13 +111,11 @@ TEST_P(TimetableQuery, reads_a_page_only_when_it_is_had_whole)
     ASSERT_NE(secondRow, std::string::npos);
     server.add("/page", c->route(page, secondRow));
 
-    query->start(server.base() + u"/page"_s, port.handle());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000));
-    EXPECT_EQ(messages.value(0).msg, c->whole ? query->finish : query->fail);
-    if (c->whole)
-        EXPECT_GT(query->records(messages.value(0)), 1u);
-    else
-        EXPECT_EQ(query->records(messages.value(0)), 0u);
+    const std::optional<std::size_t> records = query->run(server.base() + u"/page"_s);
+    EXPECT_EQ(records.has_value(), c->whole);
+    if (c->whole) {
+        EXPECT_GT(records.value_or(0), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TimetableQuery,

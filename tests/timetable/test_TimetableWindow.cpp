@@ -151,7 +151,7 @@ protected:
         window.reset();
         if (gate)
             gate->release();
-        EXPECT_TRUE(platform::waitForWorkers(10s));
+        EXPECT_TRUE(platform::workerPool().waitForDone(10000));
         setCurrentSites(Sites::defaults());
     }
 
@@ -521,7 +521,8 @@ TEST_F(TimetableWindowTest, closing_cancels_the_fetch_and_drops_its_message)
     askTrain(w, u"SLOW"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));
     w.window.close();
-    EXPECT_TRUE(QTest::qWaitFor([] { return platform::runningWorkers() == 0; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return platform::workerPool().activeThreadCount() == 0; }, 5000));
     QTest::qWait(50);
     EXPECT_EQ(w.statusText->text(), busyText);
 }
@@ -534,7 +535,7 @@ TEST_F(TimetableWindowTest, a_worker_ending_after_its_window_is_gone_touches_not
     askTrain(w, u"T109"_s);
     window.reset();
     gate->release();
-    EXPECT_TRUE(platform::waitForWorkers(10s));
+    EXPECT_TRUE(platform::workerPool().waitForDone(10000));
     QTest::qWait(20);
 }
 

@@ -1,14 +1,12 @@
-// The update check: how a fetched document is read, and the answers the check posts.
+// The update check: how a fetched document is read, and the answers the check gives.
 
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Cancel.h"
 #include "platform/Worker.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/support/RecordedMessages.h"
 #include "update/UpdateCheck.h"
 
 #include <gtest/gtest.h>
@@ -144,63 +142,60 @@ protected:
 
     fixture::FixtureServer m_server;
     Sites m_sites;
-    RecordedMessages m_window;
 };
 
-TEST_F(UpdateCheck, a_newer_build_posts_1_with_the_offer)
+TEST_F(UpdateCheck, a_newer_build_answers_with_the_offer)
 {
-    runUpdateCheck(m_window.handle(), {}, m_sites.update, own);
-    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
-    EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateAnswer, 1 } }));
-    const auto *offer = std::any_cast<UpdateOffer>(&m_window.payloads().front());
-    ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->url, m_server.base() + QString::fromStdString(fixture::releaseTarget));
-    EXPECT_EQ(offer->name, fixture::fixtureReleaseName);
+    const UpdateCheckResult result = runUpdateCheck({}, m_sites.update, own);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::Newer);
+    const UpdateOffer offer = result->offer();
+    EXPECT_EQ(offer.url, m_server.base() + QString::fromStdString(fixture::releaseTarget));
+    EXPECT_EQ(offer.name, fixture::fixtureReleaseName);
     // The document comes in GBK and is read so.
-    EXPECT_TRUE(offer->description.contains(u"余票查询可按车型筛选"_s))
-        << offer->description.toStdString();
-    EXPECT_TRUE(offer->description.contains(u'\n'));
+    EXPECT_TRUE(offer.description.contains(u"余票查询可按车型筛选"_s))
+        << offer.description.toStdString();
+    EXPECT_TRUE(offer.description.contains(u'\n'));
 }
 
-TEST_F(UpdateCheck, the_same_build_posts_0)
+TEST_F(UpdateCheck, the_same_build_answers_not_newer)
 {
-    runUpdateCheck(m_window.handle(), {}, m_sites.update, fixture::fixtureNewerVersionDate);
-    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
-    EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateAnswer, 0 } }));
-    EXPECT_FALSE(m_window.payloads().front().has_value()) << "no offer for the same build";
+    const UpdateCheckResult result
+        = runUpdateCheck({}, m_sites.update, fixture::fixtureNewerVersionDate);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::NotNewer);
+    EXPECT_EQ(result->offer(), UpdateOffer {}) << "no offer for the same build";
 }
 
-TEST_F(UpdateCheck, a_failed_fetch_posts_nothing)
+TEST_F(UpdateCheck, a_failed_fetch_gives_its_reason)
 {
     m_server.add(
         fixture::makerPrefix + "/down/updateInfo.html", fixture::page("x", fixture::htmlUtf8, 500));
-    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/down"_s, own);
-    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/missing"_s, own);
-    QTest::qWait(50);
-    EXPECT_TRUE(m_window.received().empty());
+    for (const QString &path : { u"/down"_s, u"/missing"_s }) {
+        const UpdateCheckResult result = runUpdateCheck({}, m_sites.update + path, own);
+        ASSERT_FALSE(result) << path.toStdString();
+        EXPECT_FALSE(result.reason().isEmpty()) << path.toStdString();
+    }
 }
 
-TEST_F(UpdateCheck, an_unreadable_document_posts_the_error)
+TEST_F(UpdateCheck, an_unreadable_document_answers_unreadable)
 {
     m_server.add(fixture::makerPrefix + "/bad/updateInfo.html",
         fixture::page(R"({"updateInfo":{"versionDate":"2012-03-01"}})"));
-    runUpdateCheck(m_window.handle(), {}, m_sites.update + u"/bad"_s, own);
-    ASSERT_TRUE(m_window.waitFor(MsgUpdateUnreadable));
-    EXPECT_EQ(
-        m_window.received(), (std::vector<RecordedMessages::Entry> { { MsgUpdateUnreadable, 1 } }));
+    const UpdateCheckResult result = runUpdateCheck({}, m_sites.update + u"/bad"_s, own);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::Unreadable);
 }
 
 TEST_F(UpdateCheck, runs_on_a_worker_with_the_sites_in_force)
 {
     setCurrentSites(m_sites);
     platform::CancelGroup group;
-    startUpdateCheck(
-        m_window.handle(), FetchContext { nullptr, group.newToken(), std::nullopt }, own);
-    ASSERT_TRUE(m_window.waitFor(MsgUpdateAnswer));
-    EXPECT_EQ(m_window.received().front().second, 1);
-    ASSERT_TRUE(platform::waitForWorkers(5s));
+    const UpdateCheckResult result
+        = startUpdateCheck(FetchContext { nullptr, group.newToken(), std::nullopt }, own).result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, Outcome::Newer);
+    ASSERT_TRUE(platform::workerPool().waitForDone(5000));
     setCurrentSites(Sites::defaults());
 }
 

@@ -2,20 +2,20 @@
 // way the file is put in place, against the maker's fixture site.
 
 #include "common/ProxySettings.h"
-#include "common/WindowMessages.h"
 #include "platform/Cancel.h"
 #include "platform/Error.h"
 #include "platform/SignedFile.h"
 #include "platform/Worker.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
-#include "tests/support/RecordedMessages.h"
 #include "update/UpdateDownload.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -195,12 +195,9 @@ TEST_F(UpdateDownload, a_dripping_transfer_ends_at_the_overall_limit_as_a_failed
     m_server.add("/drip", fixture::trickle(fixture::fixtureSignedRelease().toStdString(), 1, 20ms));
     DownloadJob j = job("/drip");
     j.limits.overall = 300ms;
-    RecordedMessages window;
-    startUpdateDownload(j, window.handle());
-    ASSERT_TRUE(window.waitFor(MsgFailed));
-    EXPECT_EQ(
-        window.received().back(), (RecordedMessages::Entry { MsgFailed, qintptr(TransferFailed) }));
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    const DownloadResult result = startUpdateDownload(j).result();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure().kind, TransferFailed);
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
 
@@ -254,23 +251,27 @@ TEST_F(UpdateDownload, a_bad_proxy_port_sends_nothing)
     EXPECT_EQ(m_server.requestCount(), 0u);
 }
 
-TEST_F(UpdateDownload, the_worker_posts_progress_then_100)
+TEST_F(UpdateDownload, the_worker_reports_progress_then_its_end)
 {
-    RecordedMessages window;
-    startUpdateDownload(job(fixture::releaseTarget), window.handle());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !window.received().empty() && window.received().back().second == 100; },
-        10000));
-    const auto &messages = window.received();
-    EXPECT_GT(messages.size(), 2u);
-    for (size_t i = 0; i < messages.size(); ++i) {
-        EXPECT_EQ(messages[i].first, quint32(MsgDone));
-        EXPECT_EQ(messages[i].second == 100, i + 1 == messages.size());
-    }
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    // In pieces far enough apart that each one's progress is reported.
+    const std::string release = fixture::fixtureSignedRelease().toStdString();
+    m_server.add("/trickled", fixture::trickle(release, release.size() / 4 + 1, 60ms));
+    QFutureWatcher<DownloadResult> watcher;
+    std::vector<int> percents;
+    bool ended = false;
+    QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged,
+        [&](int percent) { percents.push_back(percent); });
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, [&] { ended = true; });
+    watcher.setFuture(startUpdateDownload(job("/trickled")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+    EXPECT_TRUE(watcher.result());
+    EXPECT_GE(percents.size(), 2u);
+    for (const int percent : percents)
+        EXPECT_LT(percent, 100) << "100 is the end's, not a report's";
+    EXPECT_TRUE(platform::workerPool().waitForDone(5000));
 }
 
-TEST_F(UpdateDownload, the_worker_posts_the_failure_with_its_reason)
+TEST_F(UpdateDownload, the_worker_gives_the_failure_with_its_reason)
 {
     const struct
     {
@@ -279,14 +280,12 @@ TEST_F(UpdateDownload, the_worker_posts_the_failure_with_its_reason)
     } cases[] = { { fixture::makerPrefix + "/download/missing", TransferFailed },
         { fixture::releaseTamperedTarget, FileRejected } };
     for (const auto &c : cases) {
-        RecordedMessages window;
-        startUpdateDownload(job(c.target), window.handle());
-        ASSERT_TRUE(window.waitFor(MsgFailed)) << c.target;
-        EXPECT_EQ(
-            window.received().back(), (RecordedMessages::Entry { MsgFailed, qintptr(c.failure) }))
-            << c.target;
+        const DownloadResult result = startUpdateDownload(job(c.target)).result();
+        ASSERT_FALSE(result) << c.target;
+        EXPECT_EQ(result.failure().kind, c.failure) << c.target;
+        EXPECT_FALSE(result.reason().isEmpty()) << c.target;
     }
-    EXPECT_TRUE(platform::waitForWorkers(5s));
+    EXPECT_TRUE(platform::workerPool().waitForDone(5000));
 }
 
 // ---- the small rules ------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "platform/Worker.h"
 #include "tests/support/Fakes.h"
 #include "tests/support/FixtureSites.h"
@@ -15,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPromise>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +27,12 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+
+// A download that has ended with `result`.
+QFuture<DownloadResult> endedDownload(DownloadResult result)
+{
+    return QtFuture::makeReadyFuture(std::move(result));
+}
 
 // The window's controls, found by their names.
 struct Controls
@@ -86,7 +92,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(platform::waitForWorkers(10s));
+        EXPECT_TRUE(platform::workerPool().waitForDone(10000));
         setCurrentSites(Sites::defaults());
     }
 
@@ -184,11 +190,14 @@ TEST_F(UpdateWindowTest, downloads_with_progress_and_then_offers_to_close_the_pr
     EXPECT_EQ(closeProgram.count(), 1);
 }
 
-TEST_F(UpdateWindowTest, shows_each_progress_message_in_the_status_text)
+TEST_F(UpdateWindowTest, shows_each_progress_report_in_the_status_text)
 {
     OpenWindow w = open();
     const Controls &c = w.c;
-    platform::postMessage(w.window->handle(), MsgDone, 0, 7);
+    QPromise<DownloadResult> download;
+    download.start();
+    w.window->followDownload(download.future());
+    download.setProgressValue(7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.progressBar->value() == 7; }));
     EXPECT_EQ(c.progressStatus->text(), u"状态：正在更新中...... 7%"_s);
     EXPECT_EQ(c.dismissButton->text(), u"取  消"_s);
@@ -198,7 +207,7 @@ TEST_F(UpdateWindowTest, the_close_button_after_completion_closes_only_the_windo
 {
     OpenWindow w = open();
     const Controls &c = w.c;
-    platform::postMessage(w.window->handle(), MsgDone, 0, 100);
+    w.window->followDownload(endedDownload(platform::Done {}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return complete(c); }));
     QTest::mouseClick(c.titleCloseButton, Qt::LeftButton);
     EXPECT_FALSE(w.window->isVisible());
@@ -268,13 +277,13 @@ TEST_F(UpdateWindowTest, a_failed_download_says_why_and_offers_the_mirrors)
         QStringList());
 }
 
-TEST_F(UpdateWindowTest, a_failure_message_of_no_known_reason_is_ignored)
+TEST_F(UpdateWindowTest, a_failure_of_no_known_kind_is_ignored)
 {
     OpenWindow w = open();
     const Controls &c = w.c;
     QTest::mouseClick(c.updateButton, Qt::LeftButton);
-    platform::postMessage(w.window->handle(), MsgFailed, 0, 0);
-    platform::postMessage(w.window->handle(), MsgFailed, 0, 4);
+    for (const int kind : { 0, 4 })
+        w.window->followDownload(endedDownload(DownloadFailed { DownloadFailure(kind), {} }));
     QTest::qWait(20);
     EXPECT_FALSE(c.failurePart->isVisible());
 }
@@ -290,7 +299,7 @@ TEST_F(UpdateWindowTest, closing_while_downloading_writes_no_file)
     QTest::mouseClick(c.dismissButton, Qt::LeftButton);
     EXPECT_FALSE(w.window->closesProgram());
     w.window.reset();
-    ASSERT_TRUE(platform::waitForWorkers(5s));
+    ASSERT_TRUE(platform::workerPool().waitForDone(5000));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -302,7 +311,7 @@ TEST_F(UpdateWindowTest, the_modal_door_reports_a_close_after_completion)
     QTimer::singleShot(0, [&] {
         ASSERT_NE(shownWindow(), nullptr);
         seen = true;
-        platform::postMessage(shownWindow()->handle(), MsgDone, 0, 100);
+        shownWindow()->followDownload(endedDownload(platform::Done {}));
         QTimer::singleShot(50, [&] { Controls(*shownWindow()).dismissButton->click(); });
     });
     EXPECT_TRUE(showUpdateWindow(nullptr, m_fakes.services(), m_offer));

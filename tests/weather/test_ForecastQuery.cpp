@@ -4,14 +4,12 @@
 #include "common/PageFetch.h"
 #include "common/ProxySettings.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
+#include "platform/Cancel.h"
 #include "platform/Http.h"
 #include "tests/support/FixtureSites.h"
 #include "tests/support/Printers.h"
 #include "weather/ForecastQuery.h"
 
-#include <QList>
-#include <QObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,11 +24,6 @@ class ForecastQuery : public ::testing::Test
 {
 protected:
     ForecastQuery()
-        : m_port(&m_window, [this](const platform::WindowMessage &m) {
-            m_messages.append(m.msg);
-            if (const ForecastDays *days = m.payloadAs<ForecastDays>())
-                m_days = *days;
-        })
     {
         m_site.addSite(fixture::registerAllSites);
         m_sites = fixture::fixtureSites(m_site.base());
@@ -38,31 +31,39 @@ protected:
 
     void SetUp() override { proxyInForce.set({}); }
 
-    // Runs the query for `code` and waits for its one message.
-    quint32 run(const QString &code, const FetchLimits &limits = htmlFetchLimits)
+    QFuture<ForecastResult> start(const QString &code, const FetchLimits &limits)
     {
-        m_messages.clear();
-        m_days.clear();
-        startForecastQuery(code, m_port.handle(),
-            FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt }, limits,
-            m_sites);
-        if (!QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 10000))
-            return 0;
-        return m_messages.first();
+        return startForecastQuery(code,
+            FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt },
+            limits, m_sites);
+    }
+
+    // Whether `result` is an answer; a failure must carry its reason.
+    static bool answered(const ForecastResult &result)
+    {
+        if (!result) {
+            EXPECT_FALSE(result.reason().isEmpty());
+        }
+        return result.ok();
+    }
+
+    // Runs the query for `code` and waits for its result: whether it is an answer.
+    bool run(const QString &code, const FetchLimits &limits = htmlFetchLimits)
+    {
+        const ForecastResult result = start(code, limits).result();
+        m_days = result ? result.value() : ForecastDays {};
+        return answered(result);
     }
 
     fixture::FixtureServer m_site;
     Sites m_sites;
-    QObject m_window;
-    QList<quint32> m_messages;
-    platform::MessagePort m_port;
     platform::CancelGroup m_cancel;
-    ForecastDays m_days; // the payload of the last message
+    ForecastDays m_days; // the days of the last answer
 };
 
 TEST_F(ForecastQuery, a_served_forecast_gives_six_days_and_finish)
 {
-    EXPECT_EQ(run(u"101010100"_s), quint32(MsgDone));
+    EXPECT_TRUE(run(u"101010100"_s));
     ASSERT_EQ(m_days.size(), 6u);
     EXPECT_EQ(m_days.at(0), (ForecastDay { u"晴"_s, u"33℃~22℃"_s, u"微风"_s }));
     EXPECT_EQ(m_days.at(3).weather, u"小雨转中雨"_s);
@@ -86,18 +87,18 @@ TEST_F(ForecastQuery, failed_fetches_and_unreadable_documents_give_fail)
     {
         const char *name;
         QString code;
-        quint32 message;
+        bool answered;
     } cases[] = {
-        { "302 to a page that is no forecast", u"101000302"_s, MsgFailed },
-        { "500", u"101000500"_s, MsgFailed },
-        { "a server that stalls", u"101000999"_s, MsgFailed },
-        { "a document that is not UTF-8", u"101000936"_s, MsgFailed },
-        { "404", u"101000404"_s, MsgFailed },
+        { "302 to a page that is no forecast", u"101000302"_s, false },
+        { "500", u"101000500"_s, false },
+        { "a server that stalls", u"101000999"_s, false },
+        { "a document that is not UTF-8", u"101000936"_s, false },
+        { "404", u"101000404"_s, false },
         // Read, but with no days: the window reports the failure itself.
-        { "weatherinfo that is not an object", u"101000001"_s, MsgDone },
+        { "weatherinfo that is not an object", u"101000001"_s, true },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(run(c.code, quickLimits), c.message) << c.name;
+        EXPECT_EQ(run(c.code, quickLimits), c.answered) << c.name;
         EXPECT_EQ(m_days.size(), 0u) << c.name;
     }
 }
@@ -105,31 +106,29 @@ TEST_F(ForecastQuery, failed_fetches_and_unreadable_documents_give_fail)
 TEST_F(ForecastQuery, a_code_that_is_not_all_digits_fails_without_a_request)
 {
     for (const QString &code : { u"../maker/"_s, u"10101010x"_s, QString() }) {
-        EXPECT_EQ(run(code), quint32(MsgFailed)) << code.toStdString();
+        EXPECT_FALSE(run(code)) << code.toStdString();
     }
     EXPECT_EQ(m_site.requestCount(), 0u);
 }
 
-TEST_F(ForecastQuery, a_missing_day_member_fails_and_keeps_the_days_read_before_it)
+// The days read before the missing member stay with the reading (readForecastDocument), not
+// with the failure.
+TEST_F(ForecastQuery, a_missing_day_member_fails)
 {
     m_site.add("/weather/data/101000005.html",
         fixture::page("{\"weatherinfo\":{\"temp1\":\"1\",\"weather1\":\"a\",\"wind1\":\"b\","
                       "\"temp2\":\"2\",\"weather2\":\"c\"}}"));
-    EXPECT_EQ(run(u"101000005"_s), quint32(MsgFailed));
-    EXPECT_EQ(m_days.size(), 1u);
+    EXPECT_FALSE(run(u"101000005"_s));
 }
 
 TEST_F(ForecastQuery, a_cancelled_query_fails_quickly)
 {
     m_site.add("/weather/data/101000998.html", fixture::stall("{", 1));
-    m_messages.clear();
-    startForecastQuery(u"101000998"_s, m_port.handle(),
-        FetchContext { platform::defaultHttpFetcher(), m_cancel.newToken(), std::nullopt },
-        htmlFetchLimits, m_sites);
+    const QFuture<ForecastResult> query = start(u"101000998"_s, htmlFetchLimits);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_site.requestCount() == 1; }, 5000));
     m_cancel.cancelAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_messages.isEmpty(); }, 3000));
-    EXPECT_EQ(m_messages.first(), quint32(MsgFailed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.isFinished(); }, 3000));
+    EXPECT_FALSE(answered(query.result()));
 }
 
 } // namespace

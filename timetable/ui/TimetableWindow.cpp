@@ -1,13 +1,14 @@
 #include "timetable/ui/TimetableWindow.h"
 
 #include "common/PageFetch.h"
-#include "common/WindowMessages.h"
 #include "common/ui/CompletionList.h"
 #include "common/ui/GridScrolling.h"
 #include "platform/ErrorGuard.h"
 #include "platform/TooltipBalloon.h"
 #include "platform/WindowDrag.h"
 #include "platform/WindowPlacement.h"
+#include "platform/Worker.h"
+#include "timetable/TimetablePage.h"
 
 #include <QAbstractAnimation>
 #include <QCheckBox>
@@ -53,8 +54,6 @@ TimetableWindow::TimetableWindow(const platform::Services &services,
     , m_guard(m_services.messageBoxes, this)
     , m_stations(stations ? std::move(stations) : std::make_shared<const QStringList>())
 {
-    m_port = new platform::MessagePort(
-        this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
     platform::centreOver(*this, owner);
     // However the window ends (its close button, Escape), its workers are cancelled.
@@ -94,8 +93,10 @@ void TimetableWindow::startStationPairSearch()
     }
     setStationPairInputsEnabled(false);
     showBusy();
-    startStationPairQuery(
-        stationPairTimetableUrl(departure, arrival), m_port->handle(), fetchContext());
+    const FetchContext context = fetchContext();
+    whenAnswered(context,
+        startStationPairQuery(stationPairTimetableUrl(departure, arrival), context),
+        [this](const StationPairResult &result) { stationPairQueryEnded(result); });
 }
 
 void TimetableWindow::startTrainSearch()
@@ -107,57 +108,64 @@ void TimetableWindow::startTrainSearch()
     }
     setTrainInputsEnabled(false);
     showBusy();
-    startTrainStopsQuery(trainStopsUrl(train), m_port->handle(), fetchContext());
+    const FetchContext context = fetchContext();
+    whenAnswered(context, startTrainStopsQuery(trainStopsUrl(train), context),
+        [this](const TrainStopsResult &result) { trainStopsQueryEnded(result); });
 }
 
-void TimetableWindow::onMessage(const platform::WindowMessage &message)
+template <typename T, typename Handler>
+void TimetableWindow::whenAnswered(const FetchContext &context, QFuture<T> query, Handler handler)
 {
-    m_guard([&] {
-        switch (message.msg) {
-        case MsgStationPairDone:
-            showStationPairAnswer(message);
-            break;
-        case MsgStationPairFailed:
-            showFailure();
-            setStationPairInputsEnabled(true);
-            break;
-        case MsgTrainStopsDone:
-            showTrainStopsAnswer(message);
-            break;
-        case MsgTrainStopsFailed:
-            showFailure();
-            setTrainInputsEnabled(true);
-            break;
-        default:
-            break;
-        }
-    });
+    platform::whenFinished(std::move(query), this,
+        [this, cancel = context.cancel, handler = std::move(handler)](const T &result) {
+            if (!cancel->cancelled())
+                m_guard([&] { handler(result); });
+        });
 }
 
-void TimetableWindow::showStationPairAnswer(const platform::WindowMessage &message)
+void TimetableWindow::stationPairQueryEnded(const StationPairResult &result)
+{
+    if (result) {
+        showStationPairAnswer(result.value());
+        return;
+    }
+    showFailure(result.reason());
+    setStationPairInputsEnabled(true);
+}
+
+void TimetableWindow::trainStopsQueryEnded(const TrainStopsResult &result)
+{
+    if (result) {
+        showTrainStopsAnswer(result.value());
+        return;
+    }
+    showFailure(result.reason());
+    setTrainInputsEnabled(true);
+}
+
+void TimetableWindow::showStationPairAnswer(std::shared_ptr<const StationPairTrains> trains)
 {
     hideBusy();
     m_statusText->clear();
-    const auto *trains = message.payloadAs<std::shared_ptr<const StationPairTrains>>();
     m_stationPairRows->setMinimumRows(minimumGridRows);
-    m_stationPairRows->showRecords(trains ? *trains : nullptr);
+    m_stationPairRows->showRecords(std::move(trains));
     scrollGridUpOneRow(m_stationPairGrid);
     setStationPairInputsEnabled(true);
 }
 
-void TimetableWindow::showTrainStopsAnswer(const platform::WindowMessage &message)
+void TimetableWindow::showTrainStopsAnswer(std::shared_ptr<const TrainStops> stops)
 {
     hideBusy();
     m_statusText->clear();
-    const auto *stops = message.payloadAs<std::shared_ptr<const TrainStops>>();
     m_trainStopRows->setMinimumRows(minimumGridRows);
-    m_trainStopRows->showRecords(stops ? *stops : nullptr);
+    m_trainStopRows->showRecords(std::move(stops));
     scrollGridUpOneRow(m_trainStopsGrid);
     setTrainInputsEnabled(true);
 }
 
-void TimetableWindow::showFailure()
+void TimetableWindow::showFailure(const QString &reason)
 {
+    qCWarning(timetableLog).noquote() << "The timetable query failed:" << reason;
     m_statusText->setText(failText);
     hideBusy();
 }

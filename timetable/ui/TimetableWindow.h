@@ -7,7 +7,6 @@
 #include "common/ui/RecordTableModel.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
 #include "timetable/StationPairTimetable.h"
 #include "timetable/TrainStopsTimetable.h"
@@ -65,14 +64,18 @@ private:
 
     void startStationPairSearch();
     void startTrainSearch();
-    void onMessage(const platform::WindowMessage &message);
-    void showStationPairAnswer(const platform::WindowMessage &message);
-    void showTrainStopsAnswer(const platform::WindowMessage &message);
-    void showFailure();
+    void stationPairQueryEnded(const StationPairResult &result);
+    void trainStopsQueryEnded(const TrainStopsResult &result);
+    void showStationPairAnswer(std::shared_ptr<const StationPairTrains> trains);
+    void showTrainStopsAnswer(std::shared_ptr<const TrainStops> stops);
+    void showFailure(const QString &reason);
     void showBusy();
     void hideBusy();
     void setStationPairInputsEnabled(bool enabled);
     void setTrainInputsEnabled(bool enabled);
+    // Hands the result of `query` to `handler`, unless the query has been cancelled by then.
+    template <typename T, typename Handler>
+    void whenAnswered(const FetchContext &context, QFuture<T> query, Handler handler);
     FetchContext fetchContext();
 
     void showStationPairTab();
@@ -92,7 +95,6 @@ private:
     // Runs the handlers of the window's controls and messages: an error goes to the error box.
     platform::HandlerGuard m_guard;
     std::shared_ptr<const QStringList> m_stations;
-    platform::MessagePort *m_port = nullptr;
     // Every fetch this window starts carries one of its tokens; closing cancels them all.
     platform::CancelGroup m_cancel;
 

@@ -2,12 +2,13 @@
 
 #include "common/PageFetch.h"
 #include "common/Sites.h"
-#include "common/WindowMessages.h"
 #include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/ErrorGuard.h"
 #include "platform/SignedFile.h"
 #include "platform/WindowPlacement.h"
+#include "platform/Worker.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateDownload.h"
 
 #include <QCoreApplication>
@@ -31,10 +32,10 @@ const QString cancelCaption = u"取  消"_s;
 const QString closeCaption = u"关  闭"_s;
 
 // What the failed state says for each failure the download reports; none for a value
-// the download never posts.
-std::optional<QString> failureText(qintptr failure)
+// the download never gives.
+std::optional<QString> failureText(DownloadFailure failure)
 {
-    switch (DownloadFailure(failure)) {
+    switch (failure) {
     case DownloadFailure::TransferFailed:
         return u"服务器连接失败，请选择镜像站下载"_s;
     case DownloadFailure::FileRejected:
@@ -66,8 +67,6 @@ UpdateWindow::UpdateWindow(
           programFile.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programFile))
     , m_savePath(savePathBesideProgram(m_programFile, m_offer.name))
 {
-    m_port = new platform::MessagePort(
-        this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
     m_offerDescription->setText(m_offer.description);
 }
@@ -174,8 +173,8 @@ QWidget *UpdateWindow::buildProgress()
 QWidget *UpdateWindow::buildFailure()
 {
     QWidget *part = newPart(u"failurePart"_s, this);
-    m_failureText = plainLabel(
-        u"failureText"_s, *failureText(qintptr(DownloadFailure::TransferFailed)), part);
+    m_failureText
+        = plainLabel(u"failureText"_s, *failureText(DownloadFailure::TransferFailed), part);
     auto *links = new QHBoxLayout;
     links->setSpacing(6);
     for (int i = 0; i < mirrorCount; ++i) {
@@ -208,7 +207,7 @@ void UpdateWindow::startDownload()
         = platform::readHexKey(currentSites().updatePublicKey, platform::signingPublicKeySize)
               .value_or(QByteArray());
     job.context = FetchContext { m_services.fetcher, m_workers.newToken(), std::nullopt };
-    startUpdateDownload(std::move(job), handle());
+    followDownload(startUpdateDownload(std::move(job)));
     m_updateButton->setEnabled(false);
     m_progressPart->show();
     m_offerPart->hide();
@@ -231,14 +230,22 @@ void UpdateWindow::openMirror(int index)
     m_services.shell->openUrl(currentSites().mirrors[i] + mirrorPages()[i].path);
 }
 
-// ---- the download's messages ----------------------------------------------------------
+// ---- the download's reports -----------------------------------------------------------
 
-void UpdateWindow::onMessage(const platform::WindowMessage &message)
+void UpdateWindow::followDownload(QFuture<DownloadResult> download)
 {
-    if (message.msg == MsgDone)
-        m_guard([&] { showProgress(int(std::clamp<qintptr>(message.lParam, 0, 100))); });
-    else if (message.msg == MsgFailed)
-        m_guard([&] { showFailure(message.lParam); });
+    QFutureWatcher<DownloadResult> *watcher = platform::whenFinished(std::move(download), this,
+        [this](const DownloadResult &result) { m_guard([&] { downloadEnded(result); }); });
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this,
+        [this](int percent) { m_guard([&] { showProgress(std::clamp(percent, 0, 100)); }); });
+}
+
+void UpdateWindow::downloadEnded(const DownloadResult &result)
+{
+    if (result)
+        showProgress(100);
+    else
+        showFailure(result.failure());
 }
 
 void UpdateWindow::showProgress(int percent)
@@ -254,11 +261,12 @@ void UpdateWindow::showProgress(int percent)
     }
 }
 
-void UpdateWindow::showFailure(qintptr reason)
+void UpdateWindow::showFailure(const DownloadFailed &failure)
 {
-    const std::optional<QString> text = failureText(reason);
+    const std::optional<QString> text = failureText(failure.kind);
     if (!text)
         return;
+    qCWarning(updateLog).noquote() << "The update download failed:" << failure.reason;
     m_failureText->setText(*text);
     m_progressPart->hide();
     m_failurePart->show();

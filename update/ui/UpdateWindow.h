@@ -6,12 +6,13 @@
 
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
 #include "update/DownloadMirrors.h"
+#include "update/UpdateDownload.h"
 #include "update/UpdateOffer.h"
 
 #include <QDialog>
+#include <QFuture>
 #include <QString>
 #include <array>
 
@@ -29,7 +30,8 @@ public:
         QString programFile = {});
     ~UpdateWindow() override;
 
-    platform::WindowHandle handle() const { return m_port->handle(); }
+    // Shows the progress and the end of `download` (the "更  新" button starts one).
+    void followDownload(QFuture<DownloadResult> download);
     // Where the download is saved.
     const QString &savePath() const { return m_savePath; }
     // Whether the window was closed with "关  闭" after a completed download: the main
@@ -48,16 +50,15 @@ private:
     void startDownload();
     void dismiss();
     void openMirror(int index);
-    void onMessage(const platform::WindowMessage &message);
+    void downloadEnded(const DownloadResult &result);
     void showProgress(int percent);
-    void showFailure(qintptr reason);
+    void showFailure(const DownloadFailed &failure);
     platform::Services m_services;
     // Runs the handlers of the window's controls and messages: an error goes to the error box.
     platform::HandlerGuard m_guard;
     UpdateOffer m_offer;
     QString m_programFile;
     QString m_savePath;
-    platform::MessagePort *m_port = nullptr;
     platform::CancelGroup m_workers;
     bool m_complete = false;
     bool m_closesProgram = false;

@@ -1,12 +1,12 @@
 #include "weather/ui/WeatherWindow.h"
 
 #include "common/PageFetch.h"
-#include "common/WindowMessages.h"
 #include "platform/Compositor.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowPlacement.h"
+#include "platform/Worker.h"
 
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
@@ -47,8 +47,6 @@ WeatherWindow::WeatherWindow(platform::Services services, QString dataFolder, QW
     , m_guard(m_services.messageBoxes, this, u"数据库错误："_s)
     , m_dataFolder(std::move(dataFolder))
 {
-    m_port = new platform::MessagePort(
-        this, [this](const platform::WindowMessage &m) { onMessage(m); });
     buildLayout();
     loadProvincesAndDayLabels();
 }
@@ -206,31 +204,30 @@ void WeatherWindow::startQuery()
     m_busyIndicator->setEnabled(true);
     m_queryButton->setEnabled(false);
     try {
-        startForecastQuery(code, m_port->handle(),
-            FetchContext { m_services.fetcher, m_cancel.newToken(), std::nullopt }, m_limits);
+        platform::whenFinished(
+            startForecastQuery(code,
+                FetchContext { m_services.fetcher, m_cancel.newToken(), std::nullopt }, m_limits),
+            this, [this](const ForecastResult &result) { queryEnded(result); });
     } catch (...) {
-        // No thread could be started: the query ends as a failed one.
-        failQuery();
+        // The work could not be started: the query ends as a failed one.
+        failQuery(platform::currentFailure().reason);
         return;
     }
     m_status->setText(u"正在获取"_s + m_placeName->text() + u"天气信息……"_s);
 }
 
-void WeatherWindow::onMessage(const platform::WindowMessage &message)
+void WeatherWindow::queryEnded(const ForecastResult &result)
 {
-    if (message.msg != MsgDone && message.msg != MsgFailed)
-        return;
-    const ForecastDays *days = message.payloadAs<ForecastDays>();
-    if (message.msg == MsgDone && days)
-        showForecast(*days);
+    if (result)
+        showForecast(result.value());
     else
-        failQuery();
+        failQuery(result.reason());
 }
 
 void WeatherWindow::showForecast(const ForecastDays &days)
 {
     if (days.size() < size_t(shownForecastDays)) {
-        failQuery();
+        failQuery(u"The forecast holds %1 days"_s.arg(days.size()));
         return;
     }
     std::vector<WeatherWord> words;
@@ -246,8 +243,9 @@ void WeatherWindow::showForecast(const ForecastDays &days)
     endQuery(u"信息获取成功！"_s);
 }
 
-void WeatherWindow::failQuery()
+void WeatherWindow::failQuery(const QString &reason)
 {
+    qCWarning(weatherLog).noquote() << "The weather forecast query failed:" << reason;
     // The title already names the place asked for: no other place's days may stay under it.
     for (DayControls &day : m_days) {
         day.picture->clear();

@@ -6,7 +6,6 @@
 #include "common/PageFetch.h"
 #include "platform/Cancel.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Messages.h"
 #include "platform/Services.h"
 #include "weather/ForecastDayLabels.h"
 #include "weather/ForecastQuery.h"
@@ -70,10 +69,10 @@ private:
     QString placeCode() const;
     // Starts a query for the chosen place.
     void startQuery();
-    void onMessage(const platform::WindowMessage &message);
+    void queryEnded(const ForecastResult &result);
     void showForecast(const ForecastDays &days);
     // Ends a query that brought no forecast, with the days emptied.
-    void failQuery();
+    void failQuery(const QString &reason);
     void endQuery(const QString &status);
     // The connection, opened on first use: read-only, and an error when the file is missing.
     platform::Database &database();
@@ -82,7 +81,6 @@ private:
     // Runs the handlers of the window's controls and messages: an error goes to the error box.
     platform::HandlerGuard m_guard;
     QString m_dataFolder;
-    platform::MessagePort *m_port = nullptr;
     QGraphicsOpacityEffect *m_opacity = nullptr;
     std::unique_ptr<platform::Database> m_db;
     platform::CancelGroup m_cancel;
