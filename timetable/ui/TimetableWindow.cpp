@@ -226,13 +226,6 @@ void TimetableWindow::onStationKeyReleased(QLineEdit *box, int key)
         startStationPairSearch();
 }
 
-void TimetableWindow::swapStations()
-{
-    const QString departure = m_departureStation->text();
-    m_departureStation->setText(m_arrivalStation->text());
-    m_arrivalStation->setText(departure);
-}
-
 // ---- the balloon ----------------------------------------------------------------------
 
 // The balloon is a child of the window, not of the box's own panel, so that a box near the

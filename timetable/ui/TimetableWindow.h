@@ -81,7 +81,6 @@ private:
     void showStationPairTab();
     void showTrainTab();
     void onStationKeyReleased(QLineEdit *box, int key);
-    void swapStations();
     // Shows the balloon with `message` above `control` and gives `control` the focus.
     void showBalloon(const QString &message, QWidget *control);
     // Hides the balloon, and keeps it hidden when its box's tab shows again.

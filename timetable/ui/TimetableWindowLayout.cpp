@@ -1,7 +1,8 @@
 // The timetable window's controls and their layout.
 
-#include "common/ui/RecordTableModel.h"
 #include "common/ui/GridScrolling.h"
+#include "common/ui/RecordTableModel.h"
+#include "common/ui/SearchTab.h"
 #include "common/ui/Theme.h"
 #include "common/ui/WindowChrome.h"
 #include "platform/TooltipBalloon.h"
@@ -236,7 +237,8 @@ QWidget *TimetableWindow::buildStationPairTab()
     inputs->addStretch(1);
     layOutTab(tab, inputs, m_stationPairGrid);
 
-    connect(m_returnTrip, &QCheckBox::toggled, this, [this] { m_guard([this] { swapStations(); }); });
+    connect(m_returnTrip, &QCheckBox::toggled, this,
+        [this] { m_guard([this] { swapStations(m_departureStation, m_arrivalStation); }); });
     connect(m_stationPairSearch, &QPushButton::clicked, this, [this] {
         m_guard([this] {
             hideBalloon();
